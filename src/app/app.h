@@ -1,0 +1,5 @@
+// The application shell: the main menu, with the about page, and the help menu.
+#pragma once
+
+// Runs the main menu until "終了", "q" or "Q".
+void main_menu();

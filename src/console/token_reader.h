@@ -1,0 +1,26 @@
+// Reading white-space separated tokens from line-delivered input, free of any
+// file or terminal: the platform layer supplies the lines.
+#pragma once
+
+#include <functional>
+#include <string>
+
+struct token_input {
+    std::string line;     // bytes of the current line not yet consumed
+    bool closed = false;  // no further line will be read (end of input or 0x1A)
+};
+
+// Fills line with the next line of input (its LF included, if any); returns
+// false at end of input.
+using line_source = std::function<bool(std::string& line)>;
+
+// White space is 0x09..0x0D and 0x20; bytes of 0x80 and above never are.
+bool is_token_space(char byte);
+
+// Takes the next token, reading further lines only while none has begun.
+// The bytes that follow the token on its line stay in input.line.
+// Returns false, leaving address unchanged, at end of input.
+bool next_token(token_input& input, const line_source& read_line, std::string& address);
+
+// Throws away what remains of the current line.
+void drop_rest_of_line(token_input& input);

@@ -1,0 +1,47 @@
+// The screen primitives every screen is made of: the menu screen and its
+// marker keys, the menu loop, text pages, the key pause and the report line.
+#pragma once
+
+#include <functional>
+
+// Key codes as read_key gives them.
+inline constexpr int key_enter = 13;
+inline constexpr int key_q = 113;
+inline constexpr int key_shift_q = 81;
+inline constexpr int key_extended = 0;        // first of two codes
+inline constexpr int key_extended_alt = 224;  // first of two codes (other keyboards)
+inline constexpr int key_up = 72;
+inline constexpr int key_down = 80;
+
+// A menu: the title and its items. The last tail_count items are set apart by
+// a rule; the last item always leaves the menu ("戻る" or "終了").
+struct menu_table {
+    const char* title;
+    const char* const* items;
+    int item_count;
+    int tail_count;
+};
+
+// A page is a list of text pieces printed back to back, ended by nullptr.
+using page = const char* const*;
+
+// Draws one whole menu screen on a cleared screen.
+void show_menu(int item_count, int tail_count, int selection, const char* const* items, const char* title);
+
+// Turns a key into marker movement. Returns 0 after up or down (moved or
+// not), -1 after any other two-code key, otherwise the key code itself.
+int menu_key(int first_code, int item_count, int& selection);
+
+// Clears the screen, prints the page and waits for a key.
+void show_page(page text);
+
+// Prints the closing rule and prompt and waits for one key, taken whole.
+void wait_any_key();
+
+// Prints the report rule and the line naming the command line as executed.
+void report_run(const char* command_line);
+
+// The menu loop: draws the menu, reads keys, and on Enter performs the marked
+// entry through perform(entry); Enter on the last entry, "q" and "Q" leave.
+// The marker starts on the first entry and is kept across actions.
+void run_menu(const menu_table& menu, const std::function<void(int entry)>& perform);

@@ -1,0 +1,24 @@
+// Whole screens as the program should draw them, built from a few parts so
+// that tables of cases stay readable.
+#pragma once
+
+#include <string>
+#include <vector>
+
+extern const std::string menu_rule_line;    // 38 hyphens and a line break
+extern const std::string report_rule_line;  // 68 hyphens and a line break
+
+// A menu screen: frame, title, items with the rule before the tail, marker.
+std::string menu_screen(const std::string& title, const std::vector<std::string>& items, int tail_count, int marked);
+
+// The key pause: report rule and "なにかキーを押してください".
+std::string pause_text();
+
+// A page screen: its pieces back to back, then the pause.
+std::string page_screen(const std::vector<std::string>& pieces);
+
+// The report of a run: rule and "「LINE」を実行しました。".
+std::string report_text(const std::string& command_line);
+
+// What the scripted console shows for a command line that ran.
+std::string run_mark(const std::string& command_line);

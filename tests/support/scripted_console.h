@@ -1,0 +1,41 @@
+// A console made of a script: keys and standard-input bytes go in, and a
+// transcript comes out in which every clear is the mark "<clear>" and every
+// command line run is "<run LINE>" on a line of its own. It takes the place of
+// the platform console when the screens are tested.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+inline constexpr const char* clear_mark = "<clear>";
+
+// Key presses as read_key delivers them (two-code keys give both codes).
+using key_press = std::vector<int>;
+inline const key_press press_up{0, 72};
+inline const key_press press_down{0, 80};
+inline const key_press press_left{0, 75};
+inline const key_press press_right{0, 77};
+inline const key_press press_home{0, 71};
+inline const key_press press_end{0, 79};
+inline const key_press press_f1{0, 59};
+inline const key_press press_f12{0, 134};
+inline const key_press press_enter{13};
+inline const key_press press_q{113};
+inline const key_press press_shift_q{81};
+
+std::vector<int> keys(std::initializer_list<key_press> presses);
+
+// Starts a new script: the keys read_key gives, then the bytes standard input holds.
+void start_script(std::vector<int> key_codes, std::string standard_input = "");
+
+const std::string& transcript();
+// The command lines run, in order, the clears ("cls") left out.
+const std::vector<std::string>& commands_run();
+// How many key codes the program has not read.
+std::size_t keys_left();
+// The transcript cut at every clear: what each cleared screen showed, in order.
+std::vector<std::string> screens();
+
+// Thrown by read_key when the script has no key left, so a test never hangs.
+struct script_ran_out {};

@@ -1,0 +1,163 @@
+// The menu screen, marker keys, pages, the key pause and the report line.
+#include <gtest/gtest.h>
+
+#include "support/expected_screens.h"
+#include "support/scripted_console.h"
+#include "ui/screen.h"
+
+namespace {
+
+const char* const three_items[] = {"one", "two", "back"};
+const menu_table three_menu = {"Title", three_items, 3, 1};
+const std::vector<std::string> three_texts = {"one", "two", "back"};
+
+TEST(ShowMenu, DrawsFrameTitleItemsAndTheRuleBeforeTheTail) {
+    const char* const items[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
+    start_script({});
+    show_menu(8, 3, 5, items, "Main");
+    EXPECT_EQ(transcript(), std::string(clear_mark) +
+                                "--------------------------------------\n"
+                                "Main\n"
+                                "--------------------------------------\n"
+                                "( )A\n( )B\n( )C\n( )D\n( )E\n"
+                                "--------------------------------------\n"
+                                "(*)F\n( )G\n( )H\n"
+                                "--------------------------------------\n");
+}
+
+TEST(ShowMenu, TailCountZeroPutsNoRuleAmongTheItems) {
+    const char* const items[] = {"TCP", "UDP"};
+    start_script({});
+    show_menu(2, 0, 1, items, "P");
+    EXPECT_EQ(screens().back(), menu_screen("P", {"TCP", "UDP"}, 0, 1));
+    EXPECT_EQ(screens().back(), menu_rule_line + "P\n" + menu_rule_line + "( )TCP\n(*)UDP\n" + menu_rule_line);
+}
+
+TEST(ShowMenu, PrintsTextsThroughFormatsUnchanged) {
+    const char* const items[] = {"100%s", "b"};
+    start_script({});
+    show_menu(2, 1, 0, items, "%d");
+    EXPECT_EQ(screens().back(), menu_screen("%d", {"100%s", "b"}, 1, 0));
+}
+
+struct key_case {
+    const char* name;
+    std::vector<int> codes;
+    int selection_before;
+    int expected_result;
+    int expected_selection;
+};
+
+class MenuKey : public testing::TestWithParam<key_case> {};
+
+TEST_P(MenuKey, MovesTheMarkerWithinBoundsOrPassesTheKeyOn) {
+    const key_case& c = GetParam();
+    start_script(std::vector<int>(c.codes.begin() + 1, c.codes.end()));
+    int selection = c.selection_before;
+    EXPECT_EQ(menu_key(c.codes.front(), 3, selection), c.expected_result);
+    EXPECT_EQ(selection, c.expected_selection);
+    EXPECT_EQ(keys_left(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuKey,
+    testing::Values(key_case{"down", press_down, 0, 0, 1},
+                    key_case{"down_on_last", press_down, 2, 0, 2},
+                    key_case{"up", press_up, 2, 0, 1},
+                    key_case{"up_on_first", press_up, 0, 0, 0},
+                    key_case{"up_with_224", {224, 72}, 1, 0, 0},
+                    key_case{"left", press_left, 1, -1, 1},
+                    key_case{"right", press_right, 1, -1, 1},
+                    key_case{"home", press_home, 1, -1, 1},
+                    key_case{"end", press_end, 1, -1, 1},
+                    key_case{"f1", press_f1, 1, -1, 1},
+                    key_case{"f12", press_f12, 1, -1, 1},
+                    key_case{"enter", press_enter, 1, 13, 1},
+                    key_case{"q", press_q, 1, 113, 1},
+                    key_case{"digit", {'1'}, 1, '1', 1},
+                    key_case{"japanese_byte", {-29}, 1, -29, 1}),
+    [](const testing::TestParamInfo<key_case>& case_info) { return std::string(case_info.param.name); });
+
+TEST(WaitAnyKey, PrintsRuleAndPromptAndTakesOneKey) {
+    start_script(keys({press_q, press_q}));
+    wait_any_key();
+    EXPECT_EQ(transcript(), pause_text());
+    EXPECT_EQ(keys_left(), 1u);
+}
+
+TEST(WaitAnyKey, TakesATwoCodeKeyWhole) {
+    for (const key_press& key : {press_down, press_f12, key_press{224, 80}}) {
+        start_script(keys({key, press_q}));
+        wait_any_key();
+        EXPECT_EQ(keys_left(), 1u) << "first code " << key.front() << ", second " << key.back();
+    }
+}
+
+TEST(ReportRun, NamesTheCommandLineBetweenCornerBrackets) {
+    start_script({});
+    report_run("ping 127.0.0.1");
+    EXPECT_EQ(transcript(), report_rule_line + "「ping 127.0.0.1」を実行しました。\n");
+}
+
+TEST(ShowPage, ClearsThenPrintsPiecesBackToBackThenPauses) {
+    const char* const text[] = {"first line\n", "runs on ", "into this\n", nullptr};
+    start_script(keys({press_enter}));
+    show_page(text);
+    ASSERT_EQ(screens().size(), 1u);
+    EXPECT_EQ(transcript().find(clear_mark), 0u);
+    EXPECT_EQ(screens()[0], "first line\nruns on into this\n" + pause_text());
+}
+
+TEST(RunMenu, EveryKeyThatIsNotAnActionOnlyRedraws) {
+    std::vector<int> performed;
+    start_script(keys({press_up, press_left, press_f1, {'x'}, {'1'}, {27}, {3}, {-29}, press_q}));
+    run_menu(three_menu, [&](int entry) { performed.push_back(entry); });
+    EXPECT_TRUE(performed.empty());
+    const std::vector<std::string> drawn = screens();
+    ASSERT_EQ(drawn.size(), 9u);
+    for (const std::string& screen : drawn) EXPECT_EQ(screen, menu_screen("Title", three_texts, 1, 0));
+}
+
+TEST(RunMenu, EnterPerformsTheMarkedEntryAndKeepsTheMarker) {
+    std::vector<int> performed;
+    start_script(keys({press_down, press_enter, press_enter, press_shift_q}));
+    run_menu(three_menu, [&](int entry) { performed.push_back(entry); });
+    EXPECT_EQ(performed, (std::vector<int>{1, 1}));
+    EXPECT_EQ(screens().back(), menu_screen("Title", three_texts, 1, 1));
+    EXPECT_EQ(keys_left(), 0u);
+}
+
+TEST(RunMenu, EnterOnTheLastEntryLeavesAtOnce) {
+    bool performed = false;
+    start_script(keys({press_down, press_down, press_down, press_enter, press_q}));
+    run_menu(three_menu, [&](int) { performed = true; });
+    EXPECT_FALSE(performed);
+    EXPECT_EQ(keys_left(), 1u);
+    EXPECT_EQ(screens().back(), menu_screen("Title", three_texts, 1, 2));
+}
+
+TEST(RunMenu, QAtAPauseOnlyEndsThePause) {
+    start_script(keys({press_enter, press_q, press_down, press_q}));
+    run_menu(three_menu, [](int) { wait_any_key(); });
+    const std::vector<std::string> drawn = screens();
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0], menu_screen("Title", three_texts, 1, 0) + pause_text());
+    EXPECT_EQ(drawn[1], menu_screen("Title", three_texts, 1, 0));
+    EXPECT_EQ(drawn[2], menu_screen("Title", three_texts, 1, 1));
+}
+
+TEST(RunMenu, ATwoCodeKeyEndingAPauseIsNotSeenByTheMenu) {
+    start_script(keys({press_down, press_enter, press_up, press_q}));
+    run_menu(three_menu, [](int) { wait_any_key(); });
+    // The up arrow ended the pause; the marker stays on the second entry.
+    EXPECT_EQ(screens().back(), menu_screen("Title", three_texts, 1, 1));
+}
+
+TEST(RunMenu, StartsOnTheFirstEntryEachTime) {
+    start_script(keys({press_down, press_q, press_q}));
+    run_menu(three_menu, [](int) {});
+    run_menu(three_menu, [](int) {});
+    EXPECT_EQ(screens().back(), menu_screen("Title", three_texts, 1, 0));
+}
+
+}  // namespace
