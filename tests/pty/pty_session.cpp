@@ -89,6 +89,10 @@ bool start_pty_session(pty_session& session, const pty_options& options) {
         close(start_signal[1]);
         if (read(start_signal[0], &go, 1) != 1) _exit(126);
         if (options.separate_stderr) dup2(error_fds[1], STDERR_FILENO);
+        if (!options.standard_input_file.empty()) {
+            const int input = open(options.standard_input_file.c_str(), O_RDONLY);
+            if (input < 0 || dup2(input, STDIN_FILENO) < 0) _exit(126);
+        }
         prepare_child(options.ignored_signals);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
