@@ -227,6 +227,10 @@ void decode_ground(key_decoder& decoder, unsigned char byte) {
         decoder.state = decoder_state::escape;
     } else if (byte == delete_byte) {
         push_character(decoder, backspace_code);  // Backspace on most terminals, 8 as on the PC
+    } else if (byte == 0) {
+        // Ctrl+Space or Ctrl+@. As a character, 0 would read as the first of
+        // two codes and swallow the next key: it is a key no menu acts on.
+        push_extended(decoder, unknown_key_code);
     } else {
         push_character(decoder, static_cast<signed char>(byte));  // bytes 0x80 and above are negative
     }

@@ -66,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"backspace_stays_8", "\b", {8}},
                     // "あ" in UTF-8: each byte taken as signed, never 224.
                     sequence_case{"high_bytes_are_negative", "\xe3\x81\x82", {-29, -127, -126}},
-                    sequence_case{"byte_ff_is_minus_one", "\xff", {-1}}),
+                    sequence_case{"byte_ff_is_minus_one", "\xff", {-1}},
+                    // Ctrl+Space sends NUL: a lone 0 would take the next key (here Enter) as its second code.
+                    sequence_case{"nul_byte_is_a_whole_key", std::string("\0\r", 2), {0, unknown, 13}},
+                    sequence_case{"nul_breaking_a_sequence", esc + "O" + std::string(1, '\0') + "q",
+                                  {0, unknown, 0, unknown, 113}}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
