@@ -232,6 +232,26 @@ void decode_ground(key_decoder& decoder, unsigned char byte) {
     }
 }
 
+void decode_after_escape(key_decoder& decoder, unsigned char byte) {
+    if (byte == '[' || byte == 'O') {
+        decoder.state = byte == '[' ? decoder_state::csi : decoder_state::ss3;
+        decoder.parameters.clear();
+    } else if (byte == escape_byte) {
+        push_character(decoder, escape_code);  // Esc pressed twice: the first was a key
+    } else {
+        decoder.state = decoder_state::ground;
+        decode_alt(decoder, byte);
+    }
+}
+
+void finish_sequence(key_decoder& decoder, char final_byte) {
+    if (decoder.state == decoder_state::csi) finish_csi(decoder, final_byte);
+    else if (decoder.state == decoder_state::ss3) finish_ss3(decoder, final_byte);
+    else finish_linux_function_key(decoder, final_byte);
+    decoder.state = decoder_state::ground;
+}
+
+// "$" counts as a final byte, not an intermediate: rxvt ends its Shift variants with it.
 bool is_parameter_byte(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F && byte != '$'; }
 bool is_final_byte(unsigned char byte) { return (byte >= 0x40 && byte <= 0x7E) || byte == '$'; }
 
@@ -242,39 +262,27 @@ void decode_key_byte(key_decoder& decoder, unsigned char byte) {
     case decoder_state::ground:
         return decode_ground(decoder, byte);
     case decoder_state::escape:
-        if (byte == '[' || byte == 'O') {
-            decoder.state = byte == '[' ? decoder_state::csi : decoder_state::ss3;
-            decoder.parameters.clear();
-        } else if (byte == escape_byte) {
-            push_character(decoder, escape_code);  // Esc pressed twice: the first was a key
-        } else {
-            decoder.state = decoder_state::ground;
-            decode_alt(decoder, byte);
-        }
-        return;
+        return decode_after_escape(decoder, byte);
     case decoder_state::csi:
+        if (decoder.parameters.empty() && byte == '[') {
+            decoder.state = decoder_state::linux_function_key;
+            return;
+        }
+        [[fallthrough]];
     case decoder_state::ss3:
+        if (is_parameter_byte(byte)) {
+            // An overlong sequence is still read to its end, and is then no key.
+            decoder.parameters += decoder.parameters.size() < longest_parameters ? static_cast<char>(byte) : '\x7f';
+            return;
+        }
+        [[fallthrough]];
     case decoder_state::linux_function_key:
-        break;
-    }
-
-    if (decoder.state == decoder_state::csi && decoder.parameters.empty() && byte == '[') {
-        decoder.state = decoder_state::linux_function_key;
-    } else if (decoder.state != decoder_state::linux_function_key && is_parameter_byte(byte)) {
-        // An overlong sequence is still read to its end, and is then no key.
-        decoder.parameters += decoder.parameters.size() < longest_parameters ? static_cast<char>(byte) : '\x7f';
-    } else if (is_final_byte(byte)) {
-        const char final_byte = static_cast<char>(byte);
-        if (decoder.state == decoder_state::csi) finish_csi(decoder, final_byte);
-        if (decoder.state == decoder_state::ss3) finish_ss3(decoder, final_byte);
-        if (decoder.state == decoder_state::linux_function_key) finish_linux_function_key(decoder, final_byte);
-        decoder.state = decoder_state::ground;
-    } else {
+        if (is_final_byte(byte)) return finish_sequence(decoder, static_cast<char>(byte));
         // A sequence broken off by a control byte or a high byte: what came is
         // one unknown key, and the byte counts on its own.
         push_extended(decoder, unknown_key_code);
         decoder.state = decoder_state::ground;
-        decode_ground(decoder, byte);
+        return decode_ground(decoder, byte);
     }
 }
 

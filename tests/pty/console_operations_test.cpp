@@ -193,4 +193,11 @@ TEST(Comspec, AnInterpreterThatCannotStartGivesMinusOne) {
     EXPECT_EQ(session.output, "status=-1\r\n");
 }
 
+TEST(ConsoleStop, PutsTheTerminalBackAndIsSafeToCallAgain) {
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, driver({"stop", "stop"})));
+    expect_ended_well(session);
+    EXPECT_EQ(session.output, "stopped\r\nstopped\r\n");
+}
+
 }  // namespace
