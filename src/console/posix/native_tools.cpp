@@ -16,7 +16,7 @@
 
 namespace {
 
-// posix_spawnp searches this when PATH is not set at all.
+// The system's default search path, which posix_spawnp uses when PATH is not set.
 std::string default_search_path() {
     std::string path(confstr(_CS_PATH, nullptr, 0), '\0');
     if (path.empty()) return "/bin:/usr/bin";
