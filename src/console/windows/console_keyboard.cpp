@@ -47,7 +47,9 @@ std::string character_bytes(wchar_t character) {
 
 // Queues the codes of one key-down event, once per auto-repeat.
 void queue_key(const KEY_EVENT_RECORD& key) {
-    const wchar_t character = key.uChar.UnicodeChar;
+    wchar_t character = key.uChar.UnicodeChar;
+    // Wine's console gives Esc without its character; Windows gives 27.
+    if (character == 0 && key.wVirtualKeyCode == VK_ESCAPE) character = 0x1B;
     const int extended = extended_key_code(key.wVirtualKeyCode, modifier_flags(key.dwControlKeyState), character != 0);
     std::string bytes;
     if (extended == 0) {
