@@ -1,6 +1,7 @@
 // Windows programs in Wine's console on a pseudo-terminal: the key codes
 // read_key gives for what the terminal sends, the address line, and the
-// program itself: menus, keys typed ahead, the about page, the exit status.
+// program itself: menus, keys typed ahead, the about page, a command run
+// through Wine's cmd.exe, the exit status.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -134,6 +135,27 @@ TEST(WineSession, MenuArrowsAboutPageAndQuit) {
     ASSERT_TRUE(wait_for_text(session, pause_prompt)) << session.output;
     send_bytes(session, up);  // a two-code key ends the pause whole
     ASSERT_TRUE(wait_for_text(session, "(*)このソフトについて")) << session.output;
+    send_bytes(session, "q");
+    expect_ended_with_status_zero(session);
+}
+
+TEST(WineSession, IpconfigRunsWinesIpconfigThroughItsCmdAndReportsTheLine) {
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_PROGRAM)));
+    ASSERT_TRUE(wait_for_text(session, "(*)PING")) << session.output;
+    send_bytes(session, down + down);
+    ASSERT_TRUE(wait_for_text(session, "(*)IPCONFIG")) << session.output;
+    send_bytes(session, "\r");
+    ASSERT_TRUE(wait_for_text(session, "(*)自IPの表示")) << session.output;
+    send_bytes(session, "\r");
+    // Wine's ipconfig lists the loopback interface; the report line follows its output.
+    ASSERT_TRUE(wait_for_text(session, "127.0.0.1")) << session.output;
+    ASSERT_TRUE(wait_for_text(session, "「ipconfig」を実行しました。")) << session.output;
+    ASSERT_TRUE(wait_for_text(session, pause_prompt)) << session.output;
+    send_bytes(session, "x");
+    ASSERT_TRUE(wait_for_text(session, "(*)自IPの表示")) << session.output;
+    send_bytes(session, "q");
+    ASSERT_TRUE(wait_for_text(session, "(*)IPCONFIG")) << session.output;
     send_bytes(session, "q");
     expect_ended_with_status_zero(session);
 }
