@@ -94,6 +94,41 @@ TEST(WindowsOutput, WritesReachARedirectedStandardOutputConverted) {
     EXPECT_EQ(output.content(), "( ) PING\r\n" + report_in_shift_jis + "\r\n");
 }
 
+// A path as the build gives it, in Windows form; a Unix path is drive Z: under Wine.
+std::wstring windows_path(const char* build_path) {
+    std::wstring path = utf8_to_utf16(build_path);
+    if (!path.empty() && path.front() == L'/') path = L"Z:" + path;
+    for (wchar_t& character : path) {
+        if (character == L'/') character = L'\\';
+    }
+    return path;
+}
+
+TEST(WindowsCommands, TheInterpreterGetsItsPathSlashCAndTheLineUnquoted) {
+    const std::wstring echo = windows_path(NETOMIRU_COMMAND_LINE_ECHO);
+    {
+        environment_setting comspec(L"COMSPEC", echo.c_str());
+        redirected_handle output(STD_OUTPUT_HANDLE, "");
+        EXPECT_EQ(run_command("ping -n 4 127.0.0.1"), 7);
+        EXPECT_EQ(utf8_to_utf16(output.content()), echo + L" /c ping -n 4 127.0.0.1");
+    }
+    // An interpreter whose path has a blank is quoted, so it reads its own name whole.
+    wchar_t directory[MAX_PATH];
+    GetTempPathW(MAX_PATH, directory);
+    const std::wstring blank_directory = std::wstring(directory) + L"netomiru interpreter";
+    const std::wstring copy = blank_directory + L"\\echo.exe";
+    CreateDirectoryW(blank_directory.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW(echo.c_str(), copy.c_str(), FALSE));
+    {
+        environment_setting comspec(L"COMSPEC", copy.c_str());
+        redirected_handle output(STD_OUTPUT_HANDLE, "");
+        EXPECT_EQ(run_command("ipconfig/all"), 7);
+        EXPECT_EQ(utf8_to_utf16(output.content()), L"\"" + copy + L"\" /c ipconfig/all");
+    }
+    DeleteFileW(copy.c_str());
+    RemoveDirectoryW(blank_directory.c_str());
+}
+
 TEST(WindowsCommands, RunsThroughComspecAndReturnsItsExitStatus) {
     EXPECT_EQ(run_command("exit 3"), 3);
     EXPECT_EQ(run_command("exit 0"), 0);
@@ -138,15 +173,6 @@ TEST(WindowsInput, ReadsALineAtATimeAndDropsItsRestBeforeACommand) {
     EXPECT_FALSE(read_token(address));
 }
 
-// The program's path as the build gives it; a Unix path is drive Z: under Wine.
-std::wstring program_path() {
-    std::wstring path = utf8_to_utf16(NETOMIRU_PROGRAM);
-    if (!path.empty() && path.front() == L'/') path = L"Z:" + path;
-    for (wchar_t& character : path) {
-        if (character == L'/') character = L'\\';
-    }
-    return path;
-}
 
 TEST(WindowsProgram, WithoutAConsoleItSaysSoOnStandardErrorAndEndsWithStatusOne) {
     redirected_handle error_output(STD_ERROR_HANDLE, "");
@@ -159,7 +185,7 @@ TEST(WindowsProgram, WithoutAConsoleItSaysSoOnStandardErrorAndEndsWithStatusOne)
     startup.hStdOutput = output.file;
     startup.hStdError = error_output.file;
     PROCESS_INFORMATION process{};
-    std::wstring path = program_path();
+    std::wstring path = windows_path(NETOMIRU_PROGRAM);
     std::vector<wchar_t> line(path.begin(), path.end());
     line.push_back(L'\0');
     ASSERT_TRUE(CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr, nullptr,
