@@ -147,12 +147,12 @@ TEST(WineSession, IpconfigRunsWinesIpconfigThroughItsCmdAndReportsTheLine) {
     ASSERT_TRUE(wait_for_text(session, "(*)IPCONFIG")) << session.output;
     send_bytes(session, "\r");
     ASSERT_TRUE(wait_for_text(session, "(*)自IPの表示")) << session.output;
-    send_bytes(session, "\r");
+    // The key for the pause is typed ahead: it waits through "cls" and ipconfig.
+    send_bytes(session, "\rx");
     // Wine's ipconfig lists the loopback interface; the report line follows its output.
     ASSERT_TRUE(wait_for_text(session, "127.0.0.1")) << session.output;
     ASSERT_TRUE(wait_for_text(session, "「ipconfig」を実行しました。")) << session.output;
     ASSERT_TRUE(wait_for_text(session, pause_prompt)) << session.output;
-    send_bytes(session, "x");
     ASSERT_TRUE(wait_for_text(session, "(*)自IPの表示")) << session.output;
     send_bytes(session, "q");
     ASSERT_TRUE(wait_for_text(session, "(*)IPCONFIG")) << session.output;
