@@ -67,7 +67,7 @@ struct key {
 // without a character must come with both codes at once.
 std::vector<key> take_keys(key_decoder& decoder) {
     std::vector<key> keys;
-    for (int code; take_key_code(decoder, code);) {
+    for (int code = 0; take_key_code(decoder, code);) {
         if (code != 0) {
             require(code >= -128 && code <= 127);
             keys.push_back({code, 0});

@@ -22,6 +22,8 @@ bool accept_address(std::string_view command_template, std::string_view address)
     return fixed_length < command_line_size && address.size() <= command_line_size - 1 - fixed_length;
 }
 
+// cppcheck does not see the writes through the array's decayed pointer.
+// cppcheck-suppress constParameter
 bool build_command_line(std::string_view command_template, std::string_view address, command_line_buffer& command_line) {
     if (!accept_address(command_template, address)) return false;
     const std::size_t at = command_template.find(placeholder);

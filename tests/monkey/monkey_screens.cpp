@@ -10,9 +10,6 @@ namespace {
 const std::string menu_rule(38, '-');
 const std::string line_break = "\r\n";
 
-// A page or two of allocator slack; a leak of even a few bytes a key grows past it.
-constexpr long memory_tolerance_kilobytes = 256;
-
 // What ends each screen on the terminal. Every menu's last item is "戻る",
 // "終了" or (the protocol choice) "UDP", followed by the closing rule; a
 // prompt's label comes right after a line break, where no typed echo can be.
@@ -155,5 +152,9 @@ void expect_flat_memory(const std::vector<long>& kilobyte_samples) {
     std::string samples;
     for (long sample : kilobyte_samples) samples += " " + std::to_string(sample);
     std::printf("monkey: resident kB%s\n", samples.c_str());
+#ifndef NETOMIRU_MONKEY_NO_MEMORY_CHECK
+    // A page or two of allocator slack; a leak of even a few bytes a key grows past it.
+    constexpr long memory_tolerance_kilobytes = 256;
     EXPECT_LE(highest - after_warm_up, memory_tolerance_kilobytes) << "resident kB:" << samples;
+#endif
 }

@@ -55,5 +55,5 @@ std::string command_line_of(std::string_view command_template, std::string_view 
 bool is_allowed_command_line(std::string_view line);
 
 // Fails the test when the resident size, sampled at even intervals, grows
-// after the first quarter of the run.
+// after the first quarter of the run (not under the sanitizers).
 void expect_flat_memory(const std::vector<long>& kilobyte_samples);

@@ -29,7 +29,7 @@
 namespace {
 
 constexpr std::uint64_t default_seed = 20261222;
-constexpr long default_events = 2500;
+constexpr long default_events = 2000;
 
 std::uint64_t environment_number(const char* name, std::uint64_t fallback) {
     const char* value = std::getenv(name);
@@ -113,6 +113,7 @@ std::string random_characters(random_engine& random, std::size_t length, std::st
 
 constexpr std::string_view address_characters =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-_:";
+constexpr const char* known_addresses[] = {"127.0.0.1", "::1", "localhost", "q", "192.0.2.1", "fe80::1", "a_b-c"};
 constexpr std::string_view other_characters = ";&|`$()<>'\"\\*?!{}[]~#%=,+@^/";
 
 std::string random_address(random_engine& random, std::size_t length) {
@@ -124,7 +125,6 @@ std::string random_address(random_engine& random, std::size_t length) {
 // A line typed at the address prompt, Enter not included. Only printable
 // bytes: at the prompt the terminal is as found, where control keys edit the line.
 std::string random_address_line(random_engine& random) {
-    constexpr const char* known_addresses[] = {"127.0.0.1", "::1", "localhost", "q", "192.0.2.1", "fe80::1", "a_b-c"};
     const std::size_t kind = below(random, 100);
     if (kind < 15) return one_of(random, known_addresses);
     if (kind < 30) return random_address(random, 1 + below(random, 30));

@@ -19,6 +19,7 @@ using steady = std::chrono::steady_clock;
 
 std::vector<char*> c_strings(const std::vector<std::string>& strings) {
     std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
     for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
     pointers.push_back(nullptr);
     return pointers;
@@ -45,8 +46,8 @@ bool read_available(int fd, std::string& text) {
             text.append(buffer, static_cast<std::size_t>(got));
             continue;
         }
-        if (got < 0 && (errno == EAGAIN || errno == EINTR)) return true;
-        return false;  // end of file, or EIO: the terminal's last user has gone
+        // Else end of file, or EIO: the terminal's last user has gone.
+        return got < 0 && (errno == EAGAIN || errno == EINTR);
     }
 }
 
@@ -237,7 +238,7 @@ detached_run run_without_terminal(const pty_options& options, std::chrono::milli
     run.started = pid > 0;
     const auto end = steady::now() + deadline;
     bool output_open = run.started;
-    bool error_open = run.started;
+    bool error_open = output_open;
     while ((output_open || error_open) && steady::now() < end) {
         pollfd fds[2] = {{output_open ? output_fds[0] : -1, POLLIN, 0}, {error_open ? error_fds[0] : -1, POLLIN, 0}};
         poll(fds, 2, static_cast<int>(left_until(end).count()));

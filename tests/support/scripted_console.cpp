@@ -65,7 +65,7 @@ std::vector<std::string> screens() {
     const std::string& text = current().transcript;
     const std::string mark = clear_mark;
     std::size_t start = 0;
-    for (std::size_t at; (at = text.find(mark, start)) != std::string::npos; start = at + mark.size()) {
+    for (std::size_t at = 0; (at = text.find(mark, start)) != std::string::npos; start = at + mark.size()) {
         if (at > start || !result.empty()) result.push_back(text.substr(start, at - start));
     }
     result.push_back(text.substr(start));

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/command_translation.h"
@@ -68,7 +69,7 @@ TEST(CommandTranslation, WordsMaySeparateByAnyWhiteSpace) {
 }
 
 program_lookup found_among(std::set<std::string> programs) {
-    return [programs](const std::string& program) { return programs.contains(program); };
+    return [programs = std::move(programs)](const std::string& program) { return programs.contains(program); };
 }
 
 TEST(CommandTranslation, TheFirstAlternativeWhoseProgramsAreAllFoundRuns) {

@@ -13,11 +13,10 @@
 
 namespace {
 
-const std::vector<std::string>* const pages_in_menu_order[] = {
-    &ping_help_pieces, &tracert_help_pieces, &ipconfig_help_pieces, &netstat_help_pieces, &nslookup_help_pieces,
-};
-
 TEST(HelpMenu, EachEntryShowsThePageOfTheCommandItNames) {
+    const std::vector<std::string>* const pages_in_menu_order[] = {
+        &ping_help_pieces, &tracert_help_pieces, &ipconfig_help_pieces, &netstat_help_pieces, &nslookup_help_pieces,
+    };
     for (int entry = 0; entry < 5; ++entry) {
         SCOPED_TRACE(entry);
         start_script(keys({repeated(press_down, entry), press_enter, press_enter, press_q}));

@@ -11,7 +11,7 @@ namespace {
 
 std::vector<int> drain(key_decoder& decoder) {
     std::vector<int> codes;
-    for (int code; take_key_code(decoder, code);) codes.push_back(code);
+    for (int code = 0; take_key_code(decoder, code);) codes.push_back(code);
     return codes;
 }
 

@@ -7,7 +7,8 @@
 #include <string_view>
 
 // The conversion from UTF-8 to codeset, or no_conversion when iconv does not know it.
-inline const iconv_t no_conversion = reinterpret_cast<iconv_t>(-1);
+// (iconv_t)-1 is how iconv_open reports failure, so the cast is the interface.
+inline const iconv_t no_conversion = reinterpret_cast<iconv_t>(-1);  // NOLINT(misc-misplaced-const,performance-no-int-to-ptr)
 iconv_t open_conversion_from_utf8(const char* codeset);
 
 // The text in the conversion's codeset. A character the codeset lacks

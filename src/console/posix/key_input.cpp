@@ -42,7 +42,7 @@ void wait_after_escape() {
 }  // namespace
 
 int read_key() {
-    for (int code;;) {
+    for (int code = 0;;) {
         if (take_key_code(decoder, code)) return code;
         if (escape_pending(decoder)) {
             wait_after_escape();

@@ -7,7 +7,8 @@
 
 #include "console/posix/system_calls.h"
 
-extern char** environ;
+// POSIX leaves declaring it to the program; glibc's <unistd.h> happens to as well.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 int spawn_and_wait(const std::vector<std::string>& arguments) {
     if (arguments.empty()) {
@@ -15,6 +16,7 @@ int spawn_and_wait(const std::vector<std::string>& arguments) {
         return -1;
     }
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 

@@ -51,11 +51,11 @@ void set_modes(const termios& modes) {
 
 extern "C" void restore_and_reraise(int signal_number) {
     // Only async-signal-safe calls here. SA_RESETHAND has put the default
-    // action back and SA_NODEFER lets the raised signal act at once.
-    const int saved_errno = errno;
+    // action back and SA_NODEFER lets the raised signal act at once: the
+    // default action of each of these signals ends the process, so raise
+    // does not return.
     if (undo.modes_changed) ::tcsetattr(undo.fd, TCSANOW, &undo.found);
     ::raise(signal_number);
-    errno = saved_errno;
 }
 
 void install_handlers() {
