@@ -149,7 +149,8 @@ TEST(BuiltinInterpreter, RunsToolsWithSignalKeysOnAndEchoOff) {
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));
     expect_ended_well(session);
-    for (const char* setting : {"isig -icanon -iexten -echo ", " -icrnl -ixon ", "opost "}) {
+    // Ctrl+Z cannot stop the program with echo off: it waits as a key instead.
+    for (const char* setting : {"isig -icanon -iexten -echo ", " -icrnl -ixon ", "opost ", "susp = <undef>;"}) {
         EXPECT_NE(session.output.find(setting), std::string::npos) << setting << " in\n" << session.output;
     }
     EXPECT_NE(session.output.find("\r\nstatus=0\r\n> ip -s link\r\nstatus=1\r\n"), std::string::npos) << session.output;

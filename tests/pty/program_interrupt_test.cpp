@@ -94,6 +94,20 @@ TEST(ProgramInterrupt, CtrlCWhileANativeToolRunsEndsBoth) {
     run_ipconfig_and_interrupt(session, "ip running\r\n");
 }
 
+TEST(ProgramEnd, AClosedStandardOutputEndsItBySigpipeWithTheTerminalAsFound) {
+    // As in "netomiru | head": the first write after the reader has gone.
+    pty_options options;
+    options.arguments = {NETOMIRU_PROGRAM};
+    options.environment = test_environment();
+    options.closed_standard_output = true;
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_TRUE(wait_for_exit(session));
+    ASSERT_TRUE(WIFSIGNALED(session.wait_status)) << "wait status " << session.wait_status;
+    EXPECT_EQ(WTERMSIG(session.wait_status), SIGPIPE);
+    EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
+}
+
 TEST(ProgramEnd, TheKeyboardsEndLeavesWithStatusOneAndTheTerminalAsFound) {
     // A read of no bytes, with the terminal still there to be looked at: line
     // mode is switched on under the waiting program, then Esc and Ctrl+D

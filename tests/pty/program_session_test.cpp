@@ -144,7 +144,7 @@ TEST_P(ProgramFatalSignal, PutsTheTerminalBackAndDiesByTheSignal) {
     EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(WhileAKeyIsAwaited, ProgramFatalSignal, testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT),
+INSTANTIATE_TEST_SUITE_P(WhileAKeyIsAwaited, ProgramFatalSignal, testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGPIPE),
                          [](const testing::TestParamInfo<int>& signal_info) {
                              return std::string(sigabbrev_np(signal_info.param));
                          });

@@ -94,6 +94,11 @@ bool start_pty_session(pty_session& session, const pty_options& options) {
             const int input = open(options.standard_input_file.c_str(), O_RDONLY);
             if (input < 0 || dup2(input, STDIN_FILENO) < 0) _exit(126);
         }
+        if (options.closed_standard_output) {
+            int output[2];
+            if (pipe(output) != 0 || close(output[0]) != 0 || dup2(output[1], STDOUT_FILENO) < 0) _exit(126);
+            close(output[1]);
+        }
         prepare_child(options.ignored_signals);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);

@@ -22,6 +22,7 @@ struct pty_options {
     std::vector<int> ignored_signals;      // ignored when the program starts, as under nohup
     bool separate_stderr = false;          // standard error to a pipe (error_output), not the terminal
     std::string standard_input_file;       // standard input from this file instead of the terminal
+    bool closed_standard_output = false;   // standard output to a pipe whose reader has gone
     unsigned short rows = 30;
     unsigned short columns = 100;
 };

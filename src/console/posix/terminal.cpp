@@ -13,8 +13,9 @@
 namespace {
 
 // Signals whose default action ends the program: the handler puts the
-// terminal back first. SIGINT only comes from the keyboard while ISIG is on.
-constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+// terminal back first. SIGINT only comes from the keyboard while ISIG is on;
+// SIGPIPE when standard output is a pipe whose reader has gone ("| head").
+constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGPIPE};
 constexpr std::size_t fatal_signal_count = std::size(fatal_signals);
 
 // What open_terminal changed, so that it can be undone from anywhere,
@@ -41,6 +42,10 @@ termios key_mode_of(const termios& found) {
 termios tool_mode_of(const termios& found) {
     termios modes = key_mode_of(found);
     modes.c_lflag |= found.c_lflag & static_cast<tcflag_t>(ISIG);
+    // Ctrl+C and Ctrl+\ end the program, as the found terminal would have
+    // them; Ctrl+Z would stop it with echo off and leave the shell so. It
+    // waits as a key instead, like every key typed while a tool runs.
+    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
     return modes;
 }
 

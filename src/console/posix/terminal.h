@@ -8,7 +8,7 @@
 enum class terminal_mode {
     key,    // no echo, no line editing, no signal keys: each key as it is typed
     found,  // exactly as found: for the address prompt and for COMSPEC
-    tool,   // key mode with the signal keys back, so Ctrl+C ends a native tool and the program
+    tool,   // key mode with Ctrl+C and Ctrl+\ back, so they end a native tool and the program
 };
 
 // Opens /dev/tty, keeps its modes as found, installs the handlers that put
