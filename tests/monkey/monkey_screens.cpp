@@ -147,16 +147,18 @@ bool is_allowed_command_line(std::string_view line) {
 }
 
 void expect_flat_memory(const std::vector<long>& kilobyte_samples) {
-    if (kilobyte_samples.size() < 8) return;  // too short a run to tell
-    const long after_warm_up = kilobyte_samples[kilobyte_samples.size() / 4];
-    const long highest = *std::max_element(kilobyte_samples.begin() + static_cast<long>(kilobyte_samples.size() / 4),
-                                           kilobyte_samples.end());
+#ifdef NETOMIRU_MONKEY_NO_MEMORY_CHECK
+    constexpr bool size_tells = false;
+#else
+    constexpr bool size_tells = true;
+#endif
+    // A page or two of allocator slack; a leak of even a few bytes a key grows past it.
+    constexpr long memory_tolerance_kilobytes = 256;
     std::string samples;
     for (long sample : kilobyte_samples) samples += " " + std::to_string(sample);
     std::printf("monkey: resident kB%s\n", samples.c_str());
-#ifndef NETOMIRU_MONKEY_NO_MEMORY_CHECK
-    // A page or two of allocator slack; a leak of even a few bytes a key grows past it.
-    constexpr long memory_tolerance_kilobytes = 256;
-    EXPECT_LE(highest - after_warm_up, memory_tolerance_kilobytes) << "resident kB:" << samples;
-#endif
+    if (!size_tells || kilobyte_samples.size() < 8) return;  // or too short a run to tell
+    const auto after_warm_up = kilobyte_samples.begin() + static_cast<long>(kilobyte_samples.size() / 4);
+    const long highest = *std::max_element(after_warm_up, kilobyte_samples.end());
+    EXPECT_LE(highest - *after_warm_up, memory_tolerance_kilobytes) << "resident kB:" << samples;
 }
