@@ -233,14 +233,20 @@ void type_key(monkey_run& run, screen& current) {
     }
 }
 
-// Types address lines at the prompt until one holds a word, which ends the prompt.
-void type_address_lines(monkey_run& run, screen& current) {
-    // The line is typed on the terminal as found: wait until the prompt has switched to it.
+// A line is typed on the terminal as found: waits until the prompt has switched to it.
+void wait_for_line_input(monkey_run& run) {
     ASSERT_TRUE(wait_for_modes(run.session, [&](const termios& modes) {
         return modes_difference(run.session.modes_at_start, modes).empty();
     })) << recent_inputs_text(run);
+}
+
+// Types address lines at the prompt until one holds a word, which ends the prompt.
+void type_address_lines(monkey_run& run, screen& current) {
+    ASSERT_NO_FATAL_FAILURE(wait_for_line_input(run));
     for (;;) {
-        const std::string line = random_address_line(run.random);
+        std::string line = random_address_line(run.random);
+        // Echoed after an empty line's echo, "IP:" would start a line and read as the label.
+        if (line.starts_with("IP:")) line.insert(0, " ");
         note_input(run, line + "\r");
         send_bytes(run.session, line + "\r");
         ++run.address_lines;
@@ -260,7 +266,10 @@ void leave_program(monkey_run& run, screen& current) {
     for (int step = 0; step < 50 && !run.session.exited; ++step) {
         std::string bytes = "q";
         if (current.kind == screen_kind::pause) bytes = " ";
-        if (current.kind == screen_kind::prompt) bytes = "!\r";
+        if (current.kind == screen_kind::prompt) {
+            ASSERT_NO_FATAL_FAILURE(wait_for_line_input(run));
+            bytes = "!\r";
+        }
         if (current.kind == screen_kind::menu && current.title == protocol_choice_title) {
             bytes = "\r";
             if (const char* command = fixed_command_of(current.marked_item)) run.expected_commands.push_back(command);
