@@ -51,9 +51,11 @@ endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# libc and libstdc++, found by dpkg-shlibdeps from what the program links.
+# libc and libstdc++, found by dpkg-shlibdeps (dpkg-dev) from what the program
+# links. Without dpkg-shlibdeps CPack leaves Depends empty; check-packages fails then.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The tools the built-in interpreter runs; without them a command shows only an error.
+# The tools the built-in interpreter runs; without them a command shows only
+# a line naming what is missing.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "iputils-ping, traceroute | iputils-tracepath, iproute2, bind9-dnsutils")
 # ifconfig, netstat and route stand in where iproute2 is missing.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "net-tools")
@@ -73,6 +75,10 @@ native tools: ping, traceroute or tracepath, ip, ss and nslookup.
 nslookup）の書き方を知らなくても、矢印キーとエンターキーだけで実行できる
 全画面メニュー式のコンソールプログラムです。アドレスが必要なコマンドでは
 入力を求めて内容を確かめ、コマンド自身の出力をそのまま表示したあと、
-実行したコマンドラインを示してキー入力を待ちます。")
+実行したコマンドラインを示してキー入力を待ちます。
+
+Linux では組み込みのインタープリターが、コマンドラインを ping・
+traceroute または tracepath・ip・ss・nslookup などのネイティブの
+コマンドに置き換えて実行します。")
 
 include(CPack)
