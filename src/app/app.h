@@ -3,3 +3,6 @@
 
 // Runs the main menu until "終了", "q" or "Q".
 void main_menu();
+
+// Runs the help menu, a page per command, until "戻る", "q" or "Q".
+void help_menu();

@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "screens/screens.h"
 #include "ui/screen.h"
 
 namespace {
@@ -27,18 +28,44 @@ constexpr const char* about_page[] = {
     nullptr,
 };
 
-enum main_entry { entry_about = 6 };
+enum main_entry {
+    entry_ping,
+    entry_tracert,
+    entry_ipconfig,
+    entry_netstat,
+    entry_nslookup,
+    entry_help,
+    entry_about,
+};
 
 }  // namespace
 
 void main_menu() {
     run_menu(main_menu_table, [](int entry) {
         switch (entry) {
+        case entry_ping:
+            ping_screen();
+            break;
+        case entry_tracert:
+            tracert_screen();
+            break;
+        case entry_ipconfig:
+            ipconfig_screen();
+            break;
+        case entry_netstat:
+            netstat_screen();
+            break;
+        case entry_nslookup:
+            nslookup_screen();
+            break;
+        case entry_help:
+            help_menu();
+            break;
         case entry_about:
             show_page(about_page);
             break;
         default:
-            break;  // the command screens are not attached yet
+            break;
         }
     });
 }

@@ -43,6 +43,12 @@ std::vector<int> keys(std::initializer_list<key_press> presses) {
     return codes;
 }
 
+key_press repeated(const key_press& press, int times) {
+    key_press codes;
+    for (int i = 0; i < times; ++i) codes.insert(codes.end(), press.begin(), press.end());
+    return codes;
+}
+
 void start_script(std::vector<int> key_codes, std::string standard_input) {
     current() = script{};
     current().keys = std::move(key_codes);

@@ -25,6 +25,8 @@ inline const key_press press_q{113};
 inline const key_press press_shift_q{81};
 
 std::vector<int> keys(std::initializer_list<key_press> presses);
+// One key pressed several times in a row, as one entry of keys().
+key_press repeated(const key_press& press, int times);
 
 // Starts a new script: the keys read_key gives, then the bytes standard input holds.
 void start_script(std::vector<int> key_codes, std::string standard_input = "");

@@ -3,16 +3,10 @@
 
 #include "app/app.h"
 #include "support/expected_screens.h"
+#include "support/expected_texts.h"
 #include "support/scripted_console.h"
 
 namespace {
-
-const std::string main_title = "ネトミル（ネットワーク）Ver2.00";
-const std::vector<std::string> main_items = {
-    "PING", "TRACERT", "IPCONFIG", "NETSTAT", "NSLOOKUP", "各コマンドのヘルプ", "このソフトについて", "終了",
-};
-
-std::string main_screen(int marked) { return menu_screen(main_title, main_items, 3, marked); }
 
 const std::vector<std::string> about_pieces = {
     "「ネトミル(ネットワーク)Ver2.00」\n",
@@ -39,7 +33,7 @@ TEST(MainMenu, StartsOnAClearedScreenWithPingMarkedAndLeavesOnQ) {
     for (const key_press& quit : {press_q, press_shift_q}) {
         start_script(keys({quit}));
         main_menu();
-        EXPECT_EQ(transcript(), std::string(clear_mark) + main_screen(0));
+        EXPECT_EQ(transcript(), std::string(clear_mark) + main_menu_screen(0));
         EXPECT_TRUE(commands_run().empty());
     }
 }
@@ -48,7 +42,7 @@ TEST(MainMenu, RuleStandsBetweenNslookupAndTheHelpEntry) {
     start_script(concat(down_times(5), keys({press_q})));
     main_menu();
     const std::string last = screens().back();
-    EXPECT_EQ(last, main_screen(5));
+    EXPECT_EQ(last, main_menu_screen(5));
     EXPECT_NE(last.find("( )NSLOOKUP\n" + menu_rule_line + "(*)各コマンドのヘルプ\n"), std::string::npos);
 }
 
@@ -57,16 +51,16 @@ TEST(MainMenu, MarkerStopsAtBothEnds) {
     main_menu();
     const std::vector<std::string> drawn = screens();
     ASSERT_EQ(drawn.size(), 11u);
-    EXPECT_EQ(drawn[1], main_screen(0));
-    EXPECT_EQ(drawn[8], main_screen(7));
-    EXPECT_EQ(drawn[9], main_screen(7));
-    EXPECT_EQ(drawn[10], main_screen(7));
+    EXPECT_EQ(drawn[1], main_menu_screen(0));
+    EXPECT_EQ(drawn[8], main_menu_screen(7));
+    EXPECT_EQ(drawn[9], main_menu_screen(7));
+    EXPECT_EQ(drawn[10], main_menu_screen(7));
 }
 
 TEST(MainMenu, EnterOnQuitEndsWithoutClearingTheMenu) {
     start_script(concat(down_times(7), keys({press_enter, press_q})));
     main_menu();
-    EXPECT_EQ(screens().back(), main_screen(7));
+    EXPECT_EQ(screens().back(), main_menu_screen(7));
     EXPECT_EQ(keys_left(), 1u);
 }
 
@@ -76,14 +70,14 @@ TEST(MainMenu, AboutPageShowsOnAClearedScreenAndReturnsWithItsEntryMarked) {
     const std::vector<std::string> drawn = screens();
     ASSERT_EQ(drawn.size(), 9u);
     EXPECT_EQ(drawn[7], page_screen(about_pieces));
-    EXPECT_EQ(drawn[8], main_screen(6));
+    EXPECT_EQ(drawn[8], main_menu_screen(6));
     EXPECT_EQ(keys_left(), 0u);
 }
 
 TEST(MainMenu, AnArrowEndingTheAboutPageDoesNotMoveTheMarker) {
     start_script(concat(down_times(6), keys({press_enter, press_up, press_q})));
     main_menu();
-    EXPECT_EQ(screens().back(), main_screen(6));
+    EXPECT_EQ(screens().back(), main_menu_screen(6));
     EXPECT_EQ(keys_left(), 0u);
 }
 

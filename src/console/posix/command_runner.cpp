@@ -1,0 +1,26 @@
+#include <cstdlib>
+#include <string>
+
+#include "console/console.h"
+#include "console/posix/builtin_interpreter.h"
+#include "console/posix/line_input.h"
+#include "console/posix/spawn.h"
+#include "console/posix/terminal.h"
+
+int run_command(const char* command_line) {
+    // Output is never buffered, so nothing is pending; the typed line is.
+    drop_typed_line();
+    const char* interpreter = std::getenv("COMSPEC");
+    if (interpreter != nullptr && *interpreter != '\0') {
+        use_terminal_mode(terminal_mode::found);
+        const int status = spawn_and_wait({interpreter, "/c", command_line});
+        use_terminal_mode(terminal_mode::key);
+        return status;
+    }
+    use_terminal_mode(terminal_mode::tool);
+    const int status = run_builtin_command(command_line);
+    use_terminal_mode(terminal_mode::key);
+    return status;
+}
+
+void clear_screen() { run_command("cls"); }

@@ -1,0 +1,46 @@
+#include "console/posix/text_output.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <string>
+
+#include "console/console.h"
+#include "console/output_encoding.h"
+#include "console/posix/iconv_text.h"
+#include "console/posix/system_calls.h"
+
+namespace {
+
+iconv_t output_conversion = no_conversion;  // none: UTF-8 goes out unchanged
+
+}  // namespace
+
+void choose_output_encoding() {
+    std::setlocale(LC_CTYPE, "");
+    const std::string codeset = output_codeset(::nl_langinfo(CODESET));
+    // A codeset iconv does not know is written as UTF-8: better than nothing.
+    if (!codeset.empty() && output_conversion == no_conversion)
+        output_conversion = open_conversion_from_utf8(codeset.c_str());
+}
+
+void write_out(int fd, std::string_view utf8_text) {
+    // write(2) directly: every text is on the screen before the call returns.
+    // No check: a screen that refuses text leaves nobody to tell.
+    if (output_conversion == no_conversion) {
+        write_all(fd, utf8_text);
+    } else {
+        write_all(fd, convert_text(output_conversion, utf8_text));
+    }
+}
+
+void write_text(const char* text) { write_out(STDOUT_FILENO, text); }
+
+void write_line(const char* text) { write_out(STDOUT_FILENO, std::string(text) + '\n'); }
+
+void write_format(const char* format, const char* text) {
+    std::string out = format;
+    if (std::size_t at = out.find("%s"); at != std::string::npos) out.replace(at, 2, text);
+    write_out(STDOUT_FILENO, out);
+}

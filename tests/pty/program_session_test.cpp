@@ -1,0 +1,179 @@
+// The built program on a real terminal: what the screen shows, the command
+// lines the interpreter receives, keys typed ahead, and the terminal's modes
+// after every way the program can end.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+
+#include "pty_session.h"
+#include "test_environment.h"
+
+namespace {
+
+const std::string up = "\x1b[A";
+const std::string down = "\x1b[B";
+const std::string down_application_mode = "\x1bOB";
+const std::string clear_sequence = "\x1b[H\x1b[2J\x1b[3J";
+const std::string about_first_line = "「ネトミル(ネットワーク)Ver2.00」";
+const std::string pause_prompt = "なにかキーを押してください";
+
+struct interpreter_files {
+    std::string record = fresh_file_path("commands");
+    std::string modes = fresh_file_path("modes");
+};
+
+pty_options program_with_interpreter(const interpreter_files& files) {
+    pty_options options;
+    options.arguments = {NETOMIRU_PROGRAM};
+    options.environment = test_environment();
+    options.environment.push_back(std::string("COMSPEC=") + NETOMIRU_RECORDING_INTERPRETER);
+    options.environment.push_back("NETOMIRU_TEST_RECORD=" + files.record);
+    options.environment.push_back("NETOMIRU_TEST_MODES=" + files.modes);
+    return options;
+}
+
+// COMSPEC unset: the built-in interpreter clears the screen itself, and the
+// terminal stays in key mode from start to end.
+pty_options program_alone(const std::string& lang = "C.UTF-8") {
+    pty_options options;
+    options.arguments = {NETOMIRU_PROGRAM};
+    options.environment = test_environment(lang);
+    return options;
+}
+
+void expect_ended_with_status(const pty_session& session, int status) {
+    ASSERT_TRUE(session.exited);
+    ASSERT_TRUE(WIFEXITED(session.wait_status)) << "wait status " << session.wait_status;
+    EXPECT_EQ(WEXITSTATUS(session.wait_status), status);
+}
+
+TEST(ProgramSession, MenuArrowAboutPageAndQuitThroughTheInterpreter) {
+    interpreter_files files;
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, program_with_interpreter(files)));
+    ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
+    EXPECT_EQ(modes_difference(key_mode_from(session.modes_at_start), current_modes(session)), "");
+
+    // Each key only after its screen: while the interpreter runs, the terminal is as found.
+    send_bytes(session, down);
+    ASSERT_TRUE(wait_for_text(session, "(*)TRACERT\r\n"));
+    for (const char* marked : {"(*)IPCONFIG", "(*)NETSTAT", "(*)NSLOOKUP", "(*)各コマンドのヘルプ", "(*)このソフトについて"}) {
+        send_bytes(session, down);
+        ASSERT_TRUE(wait_for_text(session, marked));
+    }
+    send_bytes(session, "\r");
+    ASSERT_TRUE(wait_for_text(session, about_first_line + "\r\n"));
+    ASSERT_TRUE(wait_for_text(session, pause_prompt));
+    send_bytes(session, up);  // a two-code key ends the pause whole
+    ASSERT_TRUE(wait_for_text(session, "(*)このソフトについて"));
+    send_bytes(session, "q");
+    ASSERT_TRUE(wait_for_exit(session));
+    expect_ended_with_status(session, 0);
+
+    // The menu, six moves, the page and the menu again: nine clears, nothing else.
+    EXPECT_EQ(file_lines(files.record), std::vector<std::string>(9, "cls"));
+    // The interpreter ran on the terminal as the program found it.
+    const std::string found_local_modes = [&] {
+        char octal[32];
+        std::snprintf(octal, sizeof octal, "%#o", static_cast<unsigned>(session.modes_at_start.c_lflag));
+        return std::string(octal);
+    }();
+    EXPECT_EQ(file_lines(files.modes), std::vector<std::string>(9, found_local_modes));
+    EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
+    EXPECT_EQ(session.output.find(clear_sequence), std::string::npos) << "the interpreter clears, not the program";
+}
+
+TEST(ProgramSession, KeysTypedAheadAreAllDeliveredInOrderWithoutEcho) {
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, program_alone()));
+    ASSERT_TRUE(wait_for_text(session, "(*)PING"));
+    // Down six times in both cursor modes, Enter on the about page, "z" ends
+    // its pause, down to "終了" and Enter: only this order ends the program.
+    std::string typed;
+    for (int i = 0; i < 3; ++i) typed += down + down_application_mode;
+    typed += "\r" "z" + down + "\r";
+    send_bytes(session, typed);
+    ASSERT_TRUE(wait_for_exit(session));
+    expect_ended_with_status(session, 0);
+
+    EXPECT_NE(session.output.find(about_first_line), std::string::npos);
+    EXPECT_NE(session.output.find("(*)終了"), std::string::npos);
+    EXPECT_EQ(session.output.find('z'), std::string::npos) << "a typed key was echoed";
+    EXPECT_EQ(session.output.find("^["), std::string::npos) << "an escape sequence was echoed";
+    EXPECT_EQ(session.output.find("[B"), std::string::npos) << "an escape sequence was echoed";
+    // The menu, six moves, the page, the menu and one more move: ten screens cleared.
+    EXPECT_EQ(count_of(session, clear_sequence), 10u);
+    EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
+}
+
+TEST(ProgramSession, TextsAreUtf8InTheCLocale) {
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, program_alone("")));
+    ASSERT_TRUE(wait_for_text(session, "ネトミル（ネットワーク）Ver2.00\r\n"));
+    send_bytes(session, "Q");
+    ASSERT_TRUE(wait_for_exit(session));
+    expect_ended_with_status(session, 0);
+}
+
+TEST(ProgramSession, CtrlCWhileAKeyIsAwaitedOnlyRedrawsTheMenu) {
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, program_alone()));
+    ASSERT_TRUE(wait_for_text(session, "(*)PING"));
+    send_bytes(session, "\x03");
+    ASSERT_TRUE(wait_for_text(session, "(*)PING"));
+    EXPECT_FALSE(session.exited);
+    send_bytes(session, "q");
+    ASSERT_TRUE(wait_for_exit(session));
+    expect_ended_with_status(session, 0);
+    EXPECT_EQ(count_of(session, clear_sequence), 2u);
+}
+
+class ProgramFatalSignal : public testing::TestWithParam<int> {};
+
+TEST_P(ProgramFatalSignal, PutsTheTerminalBackAndDiesByTheSignal) {
+    const int signal_number = GetParam();
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, program_alone()));
+    ASSERT_TRUE(wait_for_text(session, "(*)PING"));
+    ASSERT_EQ(modes_difference(key_mode_from(session.modes_at_start), current_modes(session)), "");
+    kill(session.pid, signal_number);
+    ASSERT_TRUE(wait_for_exit(session));
+    ASSERT_TRUE(WIFSIGNALED(session.wait_status)) << "wait status " << session.wait_status;
+    EXPECT_EQ(WTERMSIG(session.wait_status), signal_number);
+    EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileAKeyIsAwaited, ProgramFatalSignal, testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT),
+                         [](const testing::TestParamInfo<int>& signal_info) {
+                             return std::string(sigabbrev_np(signal_info.param));
+                         });
+
+TEST(ProgramEnd, AHungUpTerminalEndsTheProgramWithStatusOne) {
+    // SIGHUP ignored, as under nohup: the keyboard's end shows only as a failing read.
+    pty_options options = program_alone();
+    options.ignored_signals = {SIGHUP};
+    options.separate_stderr = true;
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_TRUE(wait_for_text(session, "(*)PING"));
+    hang_up(session);
+    ASSERT_TRUE(wait_for_exit(session));
+    expect_ended_with_status(session, 1);
+    ASSERT_FALSE(session.error_output.empty());
+    EXPECT_EQ(session.error_output.find('\n'), session.error_output.size() - 1) << session.error_output;
+    EXPECT_NE(session.error_output.find("/dev/tty"), std::string::npos) << session.error_output;
+}
+
+TEST(ProgramEnd, WithoutAnyTerminalItSaysWhyOnOneLineAndEndsWithStatusOne) {
+    detached_run run = run_without_terminal(program_alone());
+    ASSERT_TRUE(run.started);
+    ASSERT_TRUE(WIFEXITED(run.wait_status)) << "wait status " << run.wait_status;
+    EXPECT_EQ(WEXITSTATUS(run.wait_status), 1);
+    EXPECT_EQ(run.output, "");
+    ASSERT_FALSE(run.error_output.empty());
+    EXPECT_EQ(run.error_output.find('\n'), run.error_output.size() - 1) << run.error_output;
+    EXPECT_NE(run.error_output.find("/dev/tty"), std::string::npos) << run.error_output;
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+#include "pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using steady = std::chrono::steady_clock;
+
+std::vector<char*> c_strings(const std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// In the child, between fork and exec: every signal at its default action
+// and unblocked, then the ones asked for ignored; no core files (SIGQUIT).
+void prepare_child(const std::vector<int>& ignored_signals) {
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) std::signal(signal_number, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int signal_number : ignored_signals) std::signal(signal_number, SIG_IGN);
+    rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+}
+
+// Appends what fd holds now. Returns false once fd is at its end.
+bool read_available(int fd, std::string& text) {
+    char buffer[4096];
+    for (;;) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            text.append(buffer, static_cast<std::size_t>(got));
+            continue;
+        }
+        if (got < 0 && (errno == EAGAIN || errno == EINTR)) return true;
+        return false;  // end of file, or EIO: the terminal's last user has gone
+    }
+}
+
+void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+void note_exit(pty_session& session) {
+    if (session.exited || session.pid <= 0) return;
+    if (waitpid(session.pid, &session.wait_status, WNOHANG) == session.pid) session.exited = true;
+}
+
+std::chrono::milliseconds left_until(steady::time_point end) {
+    return std::max(std::chrono::milliseconds(0),
+                    std::chrono::duration_cast<std::chrono::milliseconds>(end - steady::now()));
+}
+
+}  // namespace
+
+pty_session::~pty_session() {
+    if (pid > 0 && !exited) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &wait_status, 0);
+    }
+    if (master >= 0) close(master);
+    if (error_pipe >= 0) close(error_pipe);
+}
+
+bool start_pty_session(pty_session& session, const pty_options& options) {
+    if (options.arguments.empty()) return false;
+    std::vector<char*> argv = c_strings(options.arguments);
+    std::vector<char*> envp = c_strings(options.environment);
+    int start_signal[2];
+    int error_fds[2] = {-1, -1};
+    if (pipe2(start_signal, O_CLOEXEC) != 0) return false;
+    if (options.separate_stderr && pipe2(error_fds, O_CLOEXEC) != 0) return false;
+
+    winsize size{options.rows, options.columns, 0, 0};
+    session.pid = forkpty(&session.master, nullptr, nullptr, &size);
+    if (session.pid == 0) {
+        char go = 0;
+        close(start_signal[1]);
+        if (read(start_signal[0], &go, 1) != 1) _exit(126);
+        if (options.separate_stderr) dup2(error_fds[1], STDERR_FILENO);
+        if (!options.standard_input_file.empty()) {
+            const int input = open(options.standard_input_file.c_str(), O_RDONLY);
+            if (input < 0 || dup2(input, STDIN_FILENO) < 0) _exit(126);
+        }
+        prepare_child(options.ignored_signals);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(start_signal[0]);
+    if (error_fds[1] >= 0) close(error_fds[1]);
+    session.error_pipe = error_fds[0];
+    if (session.pid < 0) {
+        close(start_signal[1]);
+        return false;
+    }
+    tcgetattr(session.master, &session.modes_at_start);
+    set_nonblocking(session.master);
+    if (session.error_pipe >= 0) set_nonblocking(session.error_pipe);
+    const bool released = write(start_signal[1], "g", 1) == 1;
+    close(start_signal[1]);
+    return released;
+}
+
+void send_bytes(pty_session& session, std::string_view bytes) {
+    while (!bytes.empty() && session.master >= 0) {
+        ssize_t written = write(session.master, bytes.data(), bytes.size());
+        if (written < 0 && errno == EAGAIN) {
+            collect_output_for(session, std::chrono::milliseconds(5));  // let the program read
+            continue;
+        }
+        if (written <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+bool collect_output_for(pty_session& session, std::chrono::milliseconds span) {
+    pollfd fds[2];
+    nfds_t count = 0;
+    if (!session.output_ended) fds[count++] = {session.master, POLLIN, 0};
+    if (session.error_pipe >= 0) fds[count++] = {session.error_pipe, POLLIN, 0};
+    // Short rounds: the end of the program shows on no descriptor.
+    const int timeout = static_cast<int>(std::min<std::chrono::milliseconds::rep>(span.count(), 10));
+    poll(count > 0 ? fds : nullptr, count, timeout);
+    if (count > 0) {
+        if (!session.output_ended && !read_available(session.master, session.output)) session.output_ended = true;
+        if (session.error_pipe >= 0 && !read_available(session.error_pipe, session.error_output)) {
+            close(session.error_pipe);
+            session.error_pipe = -1;
+        }
+    }
+    note_exit(session);
+    if (!session.exited) return true;
+    // Gone: what it wrote last is still in the terminal and the pipe.
+    if (!session.output_ended && !read_available(session.master, session.output)) session.output_ended = true;
+    if (session.error_pipe >= 0) read_available(session.error_pipe, session.error_output);
+    return false;
+}
+
+bool wait_for_text(pty_session& session, std::string_view text, std::chrono::milliseconds deadline) {
+    const auto end = steady::now() + deadline;
+    for (;;) {
+        if (std::size_t at = session.output.find(text, session.searched_up_to); at != std::string::npos) {
+            session.searched_up_to = at + text.size();
+            return true;
+        }
+        if (steady::now() >= end) return false;
+        if (!collect_output_for(session, left_until(end)) && session.output.find(text, session.searched_up_to) ==
+                                                                  std::string::npos)
+            return false;
+    }
+}
+
+bool wait_for_exit(pty_session& session, std::chrono::milliseconds deadline) {
+    const auto end = steady::now() + deadline;
+    while (collect_output_for(session, left_until(end))) {
+        if (steady::now() >= end) return false;
+    }
+    return true;
+}
+
+termios current_modes(const pty_session& session) {
+    termios modes{};
+    tcgetattr(session.master, &modes);
+    return modes;
+}
+
+std::string modes_difference(const termios& expected, const termios& actual) {
+    std::string difference;
+    auto compare = [&](const char* name, unsigned long want, unsigned long got) {
+        if (want == got) return;
+        char line[96];
+        std::snprintf(line, sizeof line, "%s: expected %#lo, got %#lo\n", name, want, got);
+        difference += line;
+    };
+    compare("c_iflag", expected.c_iflag, actual.c_iflag);
+    compare("c_oflag", expected.c_oflag, actual.c_oflag);
+    compare("c_cflag", expected.c_cflag, actual.c_cflag);
+    compare("c_lflag", expected.c_lflag, actual.c_lflag);
+    for (std::size_t i = 0; i < NCCS; ++i) {
+        const std::string name = "c_cc[" + std::to_string(i) + "]";
+        compare(name.c_str(), expected.c_cc[i], actual.c_cc[i]);
+    }
+    compare("input speed", cfgetispeed(&expected), cfgetispeed(&actual));
+    compare("output speed", cfgetospeed(&expected), cfgetospeed(&actual));
+    return difference;
+}
+
+void hang_up(pty_session& session) {
+    if (session.master < 0) return;
+    close(session.master);
+    session.master = -1;
+    session.output_ended = true;
+}
+
+std::size_t count_of(const pty_session& session, std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = session.output.find(text); at != std::string::npos; at = session.output.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+detached_run run_without_terminal(const pty_options& options, std::chrono::milliseconds deadline) {
+    detached_run run;
+    if (options.arguments.empty()) return run;
+    std::vector<char*> argv = c_strings(options.arguments);
+    std::vector<char*> envp = c_strings(options.environment);
+    int output_fds[2];
+    int error_fds[2];
+    if (pipe2(output_fds, O_CLOEXEC) != 0) return run;
+    if (pipe2(error_fds, O_CLOEXEC) != 0) return run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setsid();  // a new session has no controlling terminal
+        const int null_input = open("/dev/null", O_RDONLY);
+        dup2(null_input, STDIN_FILENO);
+        dup2(output_fds[1], STDOUT_FILENO);
+        dup2(error_fds[1], STDERR_FILENO);
+        prepare_child(options.ignored_signals);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(output_fds[1]);
+    close(error_fds[1]);
+    set_nonblocking(output_fds[0]);
+    set_nonblocking(error_fds[0]);
+    run.started = pid > 0;
+    const auto end = steady::now() + deadline;
+    bool output_open = run.started;
+    bool error_open = run.started;
+    while ((output_open || error_open) && steady::now() < end) {
+        pollfd fds[2] = {{output_open ? output_fds[0] : -1, POLLIN, 0}, {error_open ? error_fds[0] : -1, POLLIN, 0}};
+        poll(fds, 2, static_cast<int>(left_until(end).count()));
+        if (output_open && fds[0].revents != 0) output_open = read_available(output_fds[0], run.output);
+        if (error_open && fds[1].revents != 0) error_open = read_available(error_fds[0], run.error_output);
+    }
+    close(output_fds[0]);
+    close(error_fds[0]);
+    if (run.started) {
+        if (output_open || error_open) kill(pid, SIGKILL);  // the deadline passed
+        waitpid(pid, &run.wait_status, 0);
+    }
+    return run;
+}

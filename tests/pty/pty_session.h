@@ -1,0 +1,103 @@
+// A program started on a pseudo-terminal and driven as a user at a terminal
+// would drive it: bytes typed in, the screen's bytes collected, the exit
+// status and the terminal's modes read back. Also the opposite case: a program
+// started with no terminal at all.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Long enough for a sanitizer build on a busy machine; a wait ends as soon as
+// what it waits for has happened.
+inline constexpr std::chrono::milliseconds default_deadline{20000};
+
+struct pty_options {
+    std::vector<std::string> arguments;    // the program's path first
+    std::vector<std::string> environment;  // "NAME=value": the program's whole environment
+    std::vector<int> ignored_signals;      // ignored when the program starts, as under nohup
+    bool separate_stderr = false;          // standard error to a pipe (error_output), not the terminal
+    std::string standard_input_file;       // standard input from this file instead of the terminal
+    unsigned short rows = 30;
+    unsigned short columns = 100;
+};
+
+struct pty_session {
+    pid_t pid = -1;
+    int master = -1;      // the terminal's other end: what is typed goes in, the screen comes out
+    int error_pipe = -1;  // with separate_stderr
+    termios modes_at_start{};  // the terminal's modes before the program ran
+    std::string output;        // every byte the program wrote to the terminal
+    std::size_t searched_up_to = 0;  // where the next wait_for_text starts looking
+    std::string error_output;
+    bool output_ended = false;  // the terminal gives no more output
+    bool exited = false;
+    int wait_status = 0;  // as waitpid gives it, once exited
+
+    pty_session() = default;
+    pty_session(const pty_session&) = delete;
+    pty_session& operator=(const pty_session&) = delete;
+    ~pty_session();  // kills and reaps a program still running
+};
+
+// Starts the program on a new terminal of its own (it is the session leader
+// and the terminal is its controlling terminal), all signals at their
+// default action but the ignored ones, no core files. The program starts
+// only after modes_at_start has been read. Returns false when it cannot start.
+bool start_pty_session(pty_session& session, const pty_options& options);
+
+// Types the bytes.
+void send_bytes(pty_session& session, std::string_view bytes);
+
+// Waits until text appears in the output after the previous match, and moves
+// past it. Returns false at the deadline or when the program has ended
+// without writing it.
+bool wait_for_text(pty_session& session, std::string_view text,
+                   std::chrono::milliseconds deadline = default_deadline);
+
+// Waits until the program has ended, collecting its output meanwhile.
+bool wait_for_exit(pty_session& session, std::chrono::milliseconds deadline = default_deadline);
+
+// Waits at most span for output, collects it, and notes whether the program
+// has ended. Returns false once the program has ended and all its output is in.
+bool collect_output_for(pty_session& session, std::chrono::milliseconds span);
+
+// The terminal's modes now, as the program sees them.
+termios current_modes(const pty_session& session);
+
+// "" when the two sets of modes are the same, else what differs.
+std::string modes_difference(const termios& expected, const termios& actual);
+
+// Closes the terminal's other end: the program's terminal hangs up.
+void hang_up(pty_session& session);
+
+// How many times text occurs in the whole output.
+std::size_t count_of(const pty_session& session, std::string_view text);
+
+// A program run with no controlling terminal at all (in a new session,
+// standard input from /dev/null, standard output and error to pipes).
+struct detached_run {
+    bool started = false;
+    int wait_status = 0;
+    std::string output;
+    std::string error_output;
+};
+detached_run run_without_terminal(const pty_options& options,
+                                  std::chrono::milliseconds deadline = default_deadline);
+
+// Waits until the terminal's modes satisfy the condition (they change without
+// any output to wait for); returns false at the deadline or when the program ends.
+template <typename Condition>
+bool wait_for_modes(pty_session& session, Condition condition,
+                    std::chrono::milliseconds deadline = default_deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!condition(current_modes(session))) {
+        if (std::chrono::steady_clock::now() >= end || session.exited) return false;
+        collect_output_for(session, std::chrono::milliseconds(5));
+    }
+    return true;
+}

@@ -1,0 +1,22 @@
+// What the terminal tests start programs with, and what they read back.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+// A plain PATH, TERM=xterm, the sanitizer settings of the test run itself,
+// and LANG when one is given (none: the C locale).
+std::vector<std::string> test_environment(const std::string& lang = "C.UTF-8");
+
+// A path for a file of this test that does not exist yet.
+std::string fresh_file_path(const std::string& name);
+
+// The file's lines, without their line breaks; none when it does not exist.
+std::vector<std::string> file_lines(const std::string& path);
+
+// The modes the program keeps while it waits for a key, made from the ones
+// it found: no echo, no line editing, no signal keys, no flow control, CR
+// left alone, one byte at a time; output processing untouched.
+termios key_mode_from(const termios& found);
