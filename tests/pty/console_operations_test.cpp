@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "pty_session.h"
+#include "stand_in_tools.h"
 #include "test_environment.h"
 
 namespace {
@@ -139,20 +140,31 @@ TEST(BuiltinInterpreter, ClearsWithAnsiSequencesAndStartsNothing) {
 }
 
 TEST(BuiltinInterpreter, RunsToolsWithSignalKeysOnAndEchoOff) {
+    // Stand-ins: "netstat" runs ss, which shows the modes; "netstat -e" runs ip, which fails.
+    stand_in_directory tools;
+    add_tool(tools, "ss", "#!/bin/sh\nexec /bin/stty -a\n");
+    add_tool(tools, "ip", "#!/bin/sh\nexit 1\n");
+    pty_options options = driver({"run:netstat", "run:netstat -e", "run:tracert 127.0.0.1"});
+    options.environment = with_path(options.environment, tools.path);
     pty_session session;
-    ASSERT_TRUE(start_pty_session(session, driver({"run:stty -a", "run:false", "run:no-such-tool-of-netomiru"})));
+    ASSERT_TRUE(start_pty_session(session, options));
     expect_ended_well(session);
     for (const char* setting : {"isig -icanon -iexten -echo ", " -icrnl -ixon ", "opost "}) {
         EXPECT_NE(session.output.find(setting), std::string::npos) << setting << " in\n" << session.output;
     }
-    EXPECT_NE(session.output.find("status=0\r\nstatus=1\r\n"), std::string::npos) << session.output;
-    EXPECT_NE(session.output.find("「no-such-tool-of-netomiru」を実行できません"), std::string::npos);
-    EXPECT_NE(session.output.find("status=-1\r\n"), std::string::npos) << session.output;
+    EXPECT_NE(session.output.find("\r\nstatus=0\r\n> ip -s link\r\nstatus=1\r\n"), std::string::npos) << session.output;
+    EXPECT_NE(session.output.find("「tracert」を実行できません"), std::string::npos);
+    EXPECT_NE(session.output.find("status=127\r\n"), std::string::npos) << session.output;
 }
 
 TEST(BuiltinInterpreter, CtrlCWhileAToolRunsEndsTheProgram) {
+    stand_in_directory tools;
+    add_tool(tools, "ss", "#!/bin/sh\nexec /bin/sleep 600\n");
+    pty_options options = driver({"run:netstat"});
+    options.environment = with_path(options.environment, tools.path);
     pty_session session;
-    ASSERT_TRUE(start_pty_session(session, driver({"run:sleep 600"})));
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_TRUE(wait_for_text(session, "> ss -t\r\n"));
     ASSERT_TRUE(wait_for_modes(session, in_tool_mode));
     send_bytes(session, "\x03");
     expect_killed_by_interrupt(session);

@@ -3,6 +3,7 @@
 
 #include <string>
 
-// Carries out one command line and returns its exit status, -1 when nothing
-// could be started. "cls" clears the screen and its scrollback.
+// Carries out one command line and returns its status: "cls" clears the
+// screen and its scrollback without starting anything; the network command
+// lines run as native tools (see native_tools.h).
 int run_builtin_command(const std::string& command_line);

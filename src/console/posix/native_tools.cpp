@@ -1,0 +1,67 @@
+#include "console/posix/native_tools.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "console/command_translation.h"
+#include "console/console.h"
+#include "console/path_search.h"
+#include "console/posix/spawn.h"
+
+namespace {
+
+// The system's default search path, which posix_spawnp uses when PATH is not set.
+std::string default_search_path() {
+    std::string path(confstr(_CS_PATH, nullptr, 0), '\0');
+    if (path.empty()) return "/bin:/usr/bin";
+    confstr(_CS_PATH, path.data(), path.size());
+    path.pop_back();  // the terminating NUL
+    return path;
+}
+
+bool is_executable_file(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
+}
+
+}  // namespace
+
+bool program_found(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string search_path = path != nullptr ? std::string(path) : default_search_path();
+    for (const std::string& candidate : path_candidates(program, search_path)) {
+        if (is_executable_file(candidate)) return true;
+    }
+    return false;
+}
+
+int run_native_tools(const std::string& command_line) {
+    std::optional<command_translation> translation = translate_command_line(command_line);
+    if (!translation) {
+        write_line(unknown_command_line(command_line).c_str());
+        return status_not_found;
+    }
+    const command_steps* steps = first_available(*translation, program_found);
+    if (steps == nullptr) {
+        write_line(missing_tool_line(*translation, program_found).c_str());
+        return status_not_found;
+    }
+    int status = 0;
+    for (const program_arguments& arguments : *steps) {
+        write_line(shown_program_line(arguments).c_str());
+        status = spawn_and_wait(arguments);
+        if (status == -1) {
+            // Found a moment ago, yet not startable: not executable after all, or a bad script.
+            write_line(("「" + arguments.front() + "」を起動できません: " + std::strerror(errno)).c_str());
+            return status_not_startable;
+        }
+    }
+    return status;
+}
