@@ -127,7 +127,7 @@ std::vector<std::string> packages_of(const command_translation& translation) {
     std::vector<std::string> packages;
     std::string_view rest = translation.packages;
     constexpr std::string_view separator = " または ";
-    for (std::size_t end; (end = rest.find(separator)) != std::string_view::npos; rest.remove_prefix(end + separator.size())) {
+    for (std::size_t end = 0; (end = rest.find(separator)) != std::string_view::npos; rest.remove_prefix(end + separator.size())) {
         packages.emplace_back(rest.substr(0, end));
     }
     packages.emplace_back(rest);

@@ -140,7 +140,8 @@ bool is_allowed_command_line(std::string_view line) {
         if (line == entry.command_line) return true;
     }
     for (const item_command& entry : address_commands) {
-        const std::string_view prefix = std::string_view(entry.command_line).substr(0, std::string_view(entry.command_line).size() - 2);
+        const std::string_view command_template = entry.command_line;
+        const std::string_view prefix = command_template.substr(0, command_template.find("%s"));
         if (line.starts_with(prefix) && address_accepted(entry.command_line, line.substr(prefix.size()))) return true;
     }
     return false;

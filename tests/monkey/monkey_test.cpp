@@ -199,14 +199,17 @@ void note_input(monkey_run& run, const std::string& bytes) {
     if (run.recent_inputs.size() > 12) run.recent_inputs.erase(run.recent_inputs.begin());
 }
 
+std::string_view last_output(const pty_session& session) {
+    const std::string_view output = session.output;
+    return output.substr(output.size() - std::min<std::size_t>(output.size(), 600));
+}
+
 // Waits for the next screen; fails the test (the caller checks HasFatalFailure) when none comes.
 void expect_next_screen(monkey_run& run, screen& next) {
     ASSERT_TRUE(wait_for_screen(run.session, run.reader, next))
         << (run.session.exited ? "the program ended, wait status " + std::to_string(run.session.wait_status)
                                : std::string("no screen came: the program hangs"))
-        << "\n" << recent_inputs_text(run) << "\nlast output:\n"
-        << printable(std::string_view(run.session.output).substr(run.session.output.size() -
-                                                                 std::min<std::size_t>(run.session.output.size(), 600)));
+        << "\n" << recent_inputs_text(run) << "\nlast output:\n" << printable(last_output(run.session));
 }
 
 // Types one key at the current screen. A key that would end the program at
