@@ -1,3 +1,5 @@
+#include <string>
+
 #include "console/console.h"
 #include "ui/screen.h"
 
@@ -7,16 +9,20 @@ constexpr const char* menu_rule = "--------------------------------------";
 
 }  // namespace
 
+// The menu is put together first and written with one call: the terminal
+// gets the whole screen at once, not twelve separate lines.
 void show_menu(int item_count, int tail_count, int selection, const char* const* items, const char* title) {
     clear_screen();
-    write_line(menu_rule);
-    write_format("%s\n", title);
-    write_line(menu_rule);
+    const std::string rule_line = std::string(menu_rule) + '\n';
+    std::string screen = rule_line + title + '\n' + rule_line;
     for (int i = 0; i < item_count; ++i) {
-        if (i == item_count - tail_count) write_line(menu_rule);
-        write_format(i == selection ? "(*)%s\n" : "( )%s\n", items[i]);
+        if (i == item_count - tail_count) screen += rule_line;
+        screen += i == selection ? "(*)" : "( )";
+        screen += items[i];
+        screen += '\n';
     }
-    write_line(menu_rule);
+    screen += rule_line;
+    write_text(screen.c_str());
 }
 
 int menu_key(int first_code, int item_count, int& selection) {

@@ -4,6 +4,7 @@
 
 #include "console/posix/native_tools.h"
 #include "console/posix/system_calls.h"
+#include "console/posix/terminal.h"
 
 namespace {
 
@@ -14,8 +15,13 @@ constexpr const char* clear_sequence = "\x1b[H\x1b[2J\x1b[3J";
 
 int run_builtin_command(const std::string& command_line) {
     if (command_line == "cls") {
+        // Starts nothing, so the keys stay in key mode: every menu redraw
+        // clears, and two mode switches per redraw would be wasted time.
         write_all(STDOUT_FILENO, clear_sequence);
         return 0;
     }
-    return run_native_tools(command_line);
+    use_terminal_mode(terminal_mode::tool);
+    const int status = run_native_tools(command_line);
+    use_terminal_mode(terminal_mode::key);
+    return status;
 }
