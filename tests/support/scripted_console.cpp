@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/text_format.h"
 #include "console/token_reader.h"
 
 namespace {
@@ -81,11 +82,7 @@ void write_line(const char* text) {
     current().transcript += '\n';
 }
 
-void write_format(const char* format, const char* text) {
-    std::string out = format;
-    if (std::size_t at = out.find("%s"); at != std::string::npos) out.replace(at, 2, text);
-    current().transcript += out;
-}
+void write_format(const char* format, const char* text) { current().transcript += fill_format(format, text); }
 
 int read_key() {
     script& s = current();

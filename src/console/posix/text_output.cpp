@@ -10,6 +10,7 @@
 #include "console/output_encoding.h"
 #include "console/posix/iconv_text.h"
 #include "console/posix/system_calls.h"
+#include "console/text_format.h"
 
 namespace {
 
@@ -40,7 +41,5 @@ void write_text(const char* text) { write_out(STDOUT_FILENO, text); }
 void write_line(const char* text) { write_out(STDOUT_FILENO, std::string(text) + '\n'); }
 
 void write_format(const char* format, const char* text) {
-    std::string out = format;
-    if (std::size_t at = out.find("%s"); at != std::string::npos) out.replace(at, 2, text);
-    write_out(STDOUT_FILENO, out);
+    write_out(STDOUT_FILENO, fill_format(format, text));
 }

@@ -1,0 +1,29 @@
+# Cross build for 64-bit Windows with MinGW-w64. Programs are linked
+# statically, so each .exe runs alone; tests run under Wine.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(NETOMIRU_MINGW_PREFIX x86_64-w64-mingw32)
+# The POSIX thread model where the system has both (Debian): GoogleTest
+# needs std::mutex, which the win32 model's libstdc++ lacks.
+find_program(CMAKE_C_COMPILER NAMES ${NETOMIRU_MINGW_PREFIX}-gcc-posix ${NETOMIRU_MINGW_PREFIX}-gcc)
+find_program(CMAKE_CXX_COMPILER NAMES ${NETOMIRU_MINGW_PREFIX}-g++-posix ${NETOMIRU_MINGW_PREFIX}-g++)
+set(CMAKE_RC_COMPILER ${NETOMIRU_MINGW_PREFIX}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${NETOMIRU_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# No libstdc++ or libgcc DLL to ship or to find under Wine.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# Tests run through Wine in a prefix of the build's own, made by the build
+# (target wine_prefix), so every build tree starts clean and no test pays
+# for creating it.
+find_program(NETOMIRU_WINE NAMES wine)
+if(NETOMIRU_WINE AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  set(NETOMIRU_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all WINEPREFIX=${NETOMIRU_WINEPREFIX} ${NETOMIRU_WINE})
+endif()

@@ -1,0 +1,5 @@
+// Standard input as the address prompt reads it.
+#pragma once
+
+// Throws away what remains of the line read_token last read.
+void drop_unread_input();

@@ -1,0 +1,130 @@
+// Windows console key events (virtual key, Shift/Ctrl/Alt, character or not)
+// to the PC extended codes.
+#include <gtest/gtest.h>
+
+#include "console/windows_key_table.h"
+
+namespace {
+
+// Virtual keys the table has no row for (winuser.h).
+constexpr int vk_return = 0x0D;
+constexpr int vk_shift = 0x10;
+constexpr int vk_control = 0x11;
+constexpr int vk_menu = 0x12;
+constexpr int vk_capital = 0x14;
+constexpr int vk_escape = 0x1B;
+constexpr int vk_f10 = vk_f1 + 9;
+constexpr int vk_f11 = vk_f1 + 10;
+constexpr int vk_f12 = vk_f1 + 11;
+
+constexpr unsigned none = 0;
+
+struct key_case {
+    const char* name;
+    int virtual_key;
+    unsigned modifiers;
+    bool has_character;
+    int expected;
+};
+
+constexpr key_case key_cases[] = {
+    // Cursor keys: Shift keeps the plain code.
+    {"up", vk_up, none, false, 72},
+    {"down", vk_down, none, false, 80},
+    {"left", vk_left, none, false, 75},
+    {"right", vk_right, none, false, 77},
+    {"home", vk_home, none, false, 71},
+    {"end", vk_end, none, false, 79},
+    {"page up", vk_prior, none, false, 73},
+    {"page down", vk_next, none, false, 81},
+    {"insert", vk_insert, none, false, 82},
+    {"delete", vk_delete, none, false, 83},
+    {"shift up", vk_up, key_shift, false, 72},
+    {"shift delete", vk_delete, key_shift, false, 83},
+    {"ctrl up", vk_up, key_ctrl, false, 141},
+    {"ctrl down", vk_down, key_ctrl, false, 145},
+    {"ctrl left", vk_left, key_ctrl, false, 115},
+    {"ctrl right", vk_right, key_ctrl, false, 116},
+    {"ctrl home", vk_home, key_ctrl, false, 119},
+    {"ctrl end", vk_end, key_ctrl, false, 117},
+    {"ctrl page up", vk_prior, key_ctrl, false, 132},
+    {"ctrl page down", vk_next, key_ctrl, false, 118},
+    {"ctrl insert", vk_insert, key_ctrl, false, 146},
+    {"ctrl delete", vk_delete, key_ctrl, false, 147},
+    {"alt up", vk_up, key_alt, false, 152},
+    {"alt down", vk_down, key_alt, false, 160},
+    {"alt home", vk_home, key_alt, false, 151},
+    {"alt delete", vk_delete, key_alt, false, 163},
+    // Function keys in all four columns.
+    {"f1", vk_f1, none, false, 59},
+    {"f10", vk_f10, none, false, 68},
+    {"f11", vk_f11, none, false, 133},
+    {"f12", vk_f12, none, false, 134},
+    {"shift f1", vk_f1, key_shift, false, 84},
+    {"shift f10", vk_f10, key_shift, false, 93},
+    {"shift f12", vk_f12, key_shift, false, 136},
+    {"ctrl f1", vk_f1, key_ctrl, false, 94},
+    {"ctrl f11", vk_f11, key_ctrl, false, 137},
+    {"alt f1", vk_f1, key_alt, false, 104},
+    {"alt f10", vk_f10, key_alt, false, 113},
+    {"alt f12", vk_f12, key_alt, false, 140},
+    // Several modifiers: Alt wins over Ctrl, Ctrl over Shift.
+    {"shift ctrl up", vk_up, key_shift | key_ctrl, false, 141},
+    {"ctrl alt f2", vk_f1 + 1, key_ctrl | key_alt, false, 105},
+    {"shift alt f12", vk_f12, key_shift | key_alt, false, 140},
+    // Tab has its character plain, a code with any modifier.
+    {"tab", vk_tab, none, true, 0},
+    {"shift tab", vk_tab, key_shift, true, 15},
+    {"ctrl tab", vk_tab, key_ctrl, true, 148},
+    {"alt tab", vk_tab, key_alt, true, 165},
+    // Letters and digits give their character, with Alt the letter key's code.
+    {"q", 'Q', none, true, 0},
+    {"shift q", 'Q', key_shift, true, 0},
+    {"ctrl c", 'C', key_ctrl, true, 0},
+    {"alt q", 'Q', key_alt, true, 16},
+    {"alt p", 'P', key_alt, true, 25},
+    {"alt a", 'A', key_alt, true, 30},
+    {"alt l", 'L', key_alt, true, 38},
+    {"alt z", 'Z', key_alt, true, 44},
+    {"alt m", 'M', key_alt, true, 50},
+    {"alt shift q", 'Q', key_alt | key_shift, true, 16},
+    {"alt q without a character", 'Q', key_alt, false, 16},
+    {"alt 1", '1', key_alt, true, 120},
+    {"alt 9", '9', key_alt, true, 128},
+    {"alt 0", '0', key_alt, true, 129},
+    {"alt minus", vk_oem_minus, key_alt, true, 130},
+    {"alt equals", vk_oem_plus, key_alt, true, 131},
+    {"digit 5", '5', none, true, 0},
+    // AltGr (Ctrl+Alt) typing a character gives the character.
+    {"altgr q", 'Q', key_ctrl | key_alt, true, 0},
+    // Keys that are characters, and keys that give nothing.
+    {"enter", vk_return, none, true, 0},
+    {"escape", vk_escape, none, true, 0},
+    {"alt enter", vk_return, key_alt, true, 0},
+    {"shift alone", vk_shift, key_shift, false, 0},
+    {"ctrl alone", vk_control, key_ctrl, false, 0},
+    {"alt alone", vk_menu, key_alt, false, 0},
+    {"caps lock", vk_capital, none, false, 0},
+    {"no virtual key (IME input)", 0, none, true, 0},
+};
+
+TEST(WindowsKeyTable, GivesThePcExtendedCodeOfEachKeyAndModifier) {
+    for (const key_case& key : key_cases) {
+        EXPECT_EQ(extended_key_code(key.virtual_key, key.modifiers, key.has_character), key.expected) << key.name;
+    }
+}
+
+TEST(WindowsKeyTable, EveryAltLetterHasItsScanCode) {
+    // The letter keys' scan codes, in the order of the keyboard rows.
+    const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    const int first_codes[] = {16, 30, 44};
+    for (int row = 0; row < 3; ++row) {
+        int code = first_codes[row];
+        for (const char* letter = rows[row]; *letter != '\0'; ++letter, ++code) {
+            EXPECT_EQ(extended_key_code(*letter, key_alt, true), code) << *letter;
+            EXPECT_EQ(extended_key_code(*letter, key_ctrl, true), 0) << "ctrl " << *letter;
+        }
+    }
+}
+
+}  // namespace

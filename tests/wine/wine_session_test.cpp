@@ -1,0 +1,174 @@
+// Windows programs in Wine's console on a pseudo-terminal: the key codes
+// read_key gives for what the terminal sends, the address line, and the
+// program itself: menus, keys typed ahead, the about page, a command run
+// through Wine's cmd.exe, the exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "pty_session.h"
+#include "test_environment.h"
+
+namespace {
+
+// Wine's console reads xterm's sequences.
+const std::string down = "\x1b[B";
+const std::string up = "\x1b[A";
+const std::string pause_prompt = "なにかキーを押してください";
+
+// Wine gets the terminal in UTF-8, and a prefix that the windows build made.
+// Its console's code page follows LANG: 437 for C.UTF-8, 932 for ja_JP.UTF-8.
+pty_options under_wine(const char* program, const std::string& lang = "C.UTF-8") {
+    pty_options options;
+    options.arguments = {NETOMIRU_WINE, program};
+    options.environment = test_environment(lang);
+    options.environment.push_back("WINEDEBUG=-all");
+    options.environment.push_back(std::string("WINEPREFIX=") + NETOMIRU_WINEPREFIX);
+    return options;
+}
+
+void expect_ended_with_status_zero(pty_session& session) {
+    ASSERT_TRUE(wait_for_exit(session)) << session.output;
+    ASSERT_TRUE(WIFEXITED(session.wait_status)) << "wait status " << session.wait_status;
+    EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
+}
+
+struct key_case {
+    const char* name;
+    std::string typed;
+    std::vector<int> codes;
+};
+
+// Types each key once the previous one has been read, so a lone ESC is not
+// taken as the start of the next key's sequence.
+void expect_key_codes(pty_session& session, const std::vector<key_case>& cases) {
+    for (const key_case& key : cases) {
+        send_bytes(session, key.typed);
+        for (int code : key.codes) {
+            ASSERT_TRUE(wait_for_text(session, "key " + std::to_string(code) + "\r")) << key.name << "\n" << session.output;
+        }
+    }
+}
+
+// Ends the driver's keys with "x", then types two address lines: the
+// console's line mode echoes them, and the rest of the first is gone before
+// the second is read.
+void finish_keys_and_lines(pty_session& session) {
+    send_bytes(session, "x");
+    ASSERT_TRUE(wait_for_text(session, "line:")) << session.output;
+    send_bytes(session, "  first second\r");
+    ASSERT_TRUE(wait_for_text(session, "  first second")) << "echo\n" << session.output;
+    ASSERT_TRUE(wait_for_text(session, "token first\r")) << session.output;
+    ASSERT_TRUE(wait_for_text(session, "command ran")) << session.output;
+    send_bytes(session, "third\r");
+    ASSERT_TRUE(wait_for_text(session, "token third\r")) << session.output;
+    ASSERT_TRUE(wait_for_text(session, "done")) << session.output;
+    expect_ended_with_status_zero(session);
+}
+
+TEST(WineConsole, KeysGiveThePcCodesAndTheLineItsFirstToken) {
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_CONSOLE_DRIVER)));
+    ASSERT_TRUE(wait_for_text(session, "keys:")) << session.output;
+    expect_key_codes(session, {
+        {"up", "\x1b[A", {0, 72}},
+        {"down", "\x1b[B", {0, 80}},
+        {"up in application mode", "\x1bOA", {0, 72}},
+        {"left", "\x1b[D", {0, 75}},
+        {"right", "\x1b[C", {0, 77}},
+        {"home", "\x1b[H", {0, 71}},
+        {"end", "\x1b[F", {0, 79}},
+        {"home in application mode", "\x1bOH", {0, 71}},
+        {"end in application mode", "\x1bOF", {0, 79}},
+        {"page up", "\x1b[5~", {0, 73}},
+        {"page down", "\x1b[6~", {0, 81}},
+        {"insert", "\x1b[2~", {0, 82}},
+        {"delete", "\x1b[3~", {0, 83}},
+        {"f1", "\x1bOP", {0, 59}},
+        {"f2, never the letter Q", "\x1bOQ", {0, 60}},
+        {"f10", "\x1b[21~", {0, 68}},
+        {"f5", "\x1b[15~", {0, 63}},
+        {"f11", "\x1b[23~", {0, 133}},
+        {"f12", "\x1b[24~", {0, 134}},
+        {"shift f2", "\x1b[1;2Q", {0, 85}},
+        {"ctrl f1", "\x1b[1;5P", {0, 94}},
+        {"ctrl up", "\x1b[1;5A", {0, 141}},
+        {"ctrl home", "\x1b[1;5H", {0, 119}},
+        {"ctrl insert", "\x1b[2;5~", {0, 146}},
+        {"alt down", "\x1b[1;3B", {0, 160}},
+        {"alt right", "\x1b[1;3C", {0, 157}},
+        {"shift tab", "\x1b[Z", {0, 15}},
+        {"alt q", "\x1bq", {0, 16}},
+        {"alt 1", "\x1b" "1", {0, 120}},
+        {"alt minus", "\x1b-", {0, 130}},
+        {"alt equals", "\x1b=", {0, 131}},
+        {"enter", "\r", {13}},
+        {"backspace", "\x7f", {8}},
+        {"tab", "\t", {9}},
+        {"ctrl a", "\x01", {1}},
+        {"q", "q", {113}},
+        {"shift q", "Q", {81}},
+        {"digit", "7", {55}},
+        {"escape alone", "\x1b", {27}},
+    });
+    finish_keys_and_lines(session);
+}
+
+TEST(WineConsole, AJapaneseCharacterGivesItsTwoShiftJisBytesAsNegativeCodes) {
+    if (std::setlocale(LC_ALL, "ja_JP.UTF-8") == nullptr) {
+        GTEST_SKIP() << "locale ja_JP.UTF-8 not generated: Wine's console needs it for code page 932";
+    }
+    std::setlocale(LC_ALL, "C");
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_CONSOLE_DRIVER, "ja_JP.UTF-8")));
+    ASSERT_TRUE(wait_for_text(session, "keys:")) << session.output;
+    // あ is 0x82 0xA0 in Shift_JIS, the full-width space 0x81 0x40.
+    expect_key_codes(session, {{"hiragana a", "あ", {-126, -96}}, {"full-width space", "\u3000", {-127, 64}}});
+    finish_keys_and_lines(session);
+}
+
+TEST(WineSession, MenuArrowsAboutPageAndQuit) {
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_PROGRAM)));
+    ASSERT_TRUE(wait_for_text(session, "ネトミル（ネットワーク）Ver2.00")) << session.output;
+    ASSERT_TRUE(wait_for_text(session, "(*)PING")) << session.output;
+    send_bytes(session, down);
+    ASSERT_TRUE(wait_for_text(session, "(*)TRACERT")) << session.output;
+    // Typed ahead in one go: the keys wait in the console's input buffer, none is lost.
+    send_bytes(session, down + down + down + down + down);
+    ASSERT_TRUE(wait_for_text(session, "(*)このソフトについて")) << session.output;
+    send_bytes(session, "\r");
+    ASSERT_TRUE(wait_for_text(session, "「ネトミル(ネットワーク)Ver2.00」")) << session.output;
+    ASSERT_TRUE(wait_for_text(session, "ネトミル開発チーム")) << session.output;
+    ASSERT_TRUE(wait_for_text(session, pause_prompt)) << session.output;
+    send_bytes(session, up);  // a two-code key ends the pause whole
+    ASSERT_TRUE(wait_for_text(session, "(*)このソフトについて")) << session.output;
+    send_bytes(session, "q");
+    expect_ended_with_status_zero(session);
+}
+
+TEST(WineSession, IpconfigRunsWinesIpconfigThroughItsCmdAndReportsTheLine) {
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_PROGRAM)));
+    ASSERT_TRUE(wait_for_text(session, "(*)PING")) << session.output;
+    send_bytes(session, down + down);
+    ASSERT_TRUE(wait_for_text(session, "(*)IPCONFIG")) << session.output;
+    send_bytes(session, "\r");
+    ASSERT_TRUE(wait_for_text(session, "(*)自IPの表示")) << session.output;
+    // The key for the pause is typed ahead: it waits through "cls" and ipconfig.
+    send_bytes(session, "\rx");
+    // Wine's ipconfig lists the loopback interface; the report line follows its output.
+    ASSERT_TRUE(wait_for_text(session, "127.0.0.1")) << session.output;
+    ASSERT_TRUE(wait_for_text(session, "「ipconfig」を実行しました。")) << session.output;
+    ASSERT_TRUE(wait_for_text(session, pause_prompt)) << session.output;
+    ASSERT_TRUE(wait_for_text(session, "(*)自IPの表示")) << session.output;
+    send_bytes(session, "q");
+    ASSERT_TRUE(wait_for_text(session, "(*)IPCONFIG")) << session.output;
+    send_bytes(session, "q");
+    expect_ended_with_status_zero(session);
+}
+
+}  // namespace
