@@ -24,6 +24,8 @@ struct pty_options {
     std::string standard_input_file;       // standard input from this file instead of the terminal
     unsigned short rows = 30;
     unsigned short columns = 100;
+    tcflag_t output_flags_on = 0;   // the terminal's output flags set and
+    tcflag_t output_flags_off = 0;  // cleared before the program starts, as stty would
 };
 
 struct pty_session {

@@ -9,12 +9,18 @@
 #include "console/console.h"
 #include "console/output_encoding.h"
 #include "console/posix/iconv_text.h"
+#include "console/line_breaks.h"
 #include "console/posix/system_calls.h"
+#include "console/posix/terminal.h"
 #include "console/text_format.h"
 
 namespace {
 
 iconv_t output_conversion = no_conversion;  // none: UTF-8 goes out unchanged
+
+// Bytes for standard output not written yet (the built-in cls): they go out
+// in front of the next text, in the same write.
+std::string held_output;
 
 }  // namespace
 
@@ -27,13 +33,27 @@ void choose_output_encoding() {
 }
 
 void write_out(int fd, std::string_view utf8_text) {
+    if (fd != STDOUT_FILENO) send_held_output();
+    std::string converted;
+    std::string_view text = utf8_text;
+    if (output_conversion != no_conversion) text = converted = convert_text(output_conversion, utf8_text);
+    if (program_writes_carriage_returns(fd)) text = converted = crlf_line_breaks(text);
     // write(2) directly: every text is on the screen before the call returns.
     // No check: a screen that refuses text leaves nobody to tell.
-    if (output_conversion == no_conversion) {
-        write_all(fd, utf8_text);
+    if (fd == STDOUT_FILENO && !held_output.empty()) {
+        held_output += text;
+        send_held_output();
     } else {
-        write_all(fd, convert_text(output_conversion, utf8_text));
+        write_all(fd, text);
     }
+}
+
+void hold_output(std::string_view terminal_bytes) { held_output += terminal_bytes; }
+
+void send_held_output() {
+    if (held_output.empty()) return;
+    write_all(STDOUT_FILENO, held_output);
+    held_output.clear();
 }
 
 void write_text(const char* text) { write_out(STDOUT_FILENO, text); }
