@@ -14,7 +14,12 @@ constexpr const char* menu_rule = "--------------------------------------";
 void show_menu(int item_count, int tail_count, int selection, const char* const* items, const char* title) {
     clear_screen();
     const std::string rule_line = std::string(menu_rule) + '\n';
-    std::string screen = rule_line + title + '\n' + rule_line;
+    std::string screen;
+    screen.reserve(1024);  // a menu's size; growing step by step would copy it again and again
+    screen += rule_line;
+    screen += title;
+    screen += '\n';
+    screen += rule_line;
     for (int i = 0; i < item_count; ++i) {
         if (i == item_count - tail_count) screen += rule_line;
         screen += i == selection ? "(*)" : "( )";

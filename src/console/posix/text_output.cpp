@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <string>
 
 #include "console/console.h"
@@ -25,6 +26,10 @@ std::string held_output;
 }  // namespace
 
 void choose_output_encoding() {
+    // Loading a locale is a good share of the start-up time; a name that
+    // already settles the matter spares it.
+    if (written_as_utf8_by_name(ctype_locale_name(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"))))
+        return;
     std::setlocale(LC_CTYPE, "");
     const std::string codeset = output_codeset(::nl_langinfo(CODESET));
     // A codeset iconv does not know is written as UTF-8: better than nothing.
