@@ -23,7 +23,7 @@
 namespace {
 
 struct bench_options {
-    int rounds = 30;
+    int rounds = 100;
     std::string program = NETOMIRU_PROGRAM;
     std::vector<std::string> variants;
 };

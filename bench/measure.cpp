@@ -14,12 +14,20 @@ using std::chrono::milliseconds;
 constexpr milliseconds screen_deadline{10000};  // a screen that has not come by then is a failure
 constexpr milliseconds quiet_span{250};         // no output for this long: a screen is finished
 
-// Down from the first item to the last, then up again: every key moves the marker.
+// Down one item and back, then down to the last item and up again to the
+// first: every key moves the marker.
 std::vector<char> key_directions() {
-    std::vector<char> directions(menu_item_count - 1, 'B');
+    std::vector<char> directions = {'B', 'A'};
+    directions.insert(directions.end(), menu_item_count - 1, 'B');
     directions.insert(directions.end(), menu_item_count - 1, 'A');
     return directions;
 }
+
+// The first key is not timed. The floor has answered one byte before its
+// keys are timed (its echo shows that it is ready), and a program's first
+// answer is slower than the ones after it; so every contender answers one key
+// first. The floor's is that byte, the others' the first down key.
+constexpr std::size_t untimed_keys = 1;
 
 double milliseconds_between(bench_clock::time_point from, bench_clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -110,7 +118,7 @@ run_figures fail(run_figures& figures, pty_program& program, const std::string& 
 
 }  // namespace
 
-int keys_per_run() { return static_cast<int>(key_directions().size()); }
+int keys_per_run() { return static_cast<int>(key_directions().size() - untimed_keys); }
 
 run_figures run_contender(const contender& who, const std::string& path, learned_screens& learned) {
     run_figures figures;
@@ -134,7 +142,9 @@ run_figures run_contender(const contender& who, const std::string& path, learned
         return fail(figures, program, "no first screen");
     figures.start_ms = milliseconds_between(started, done);
 
-    for (std::size_t i = 0; i < directions.size(); ++i) {
+    // The floor's untimed answer was the byte of its start.
+    const std::size_t first_key = who.rule == completion::echo ? untimed_keys : 0;
+    for (std::size_t i = first_key; i < directions.size(); ++i) {
         awaited.marked += directions[i] == 'B' ? 1 : -1;
         awaited.typed = arrow_key(directions[i], application_cursor_keys(program.output));
         if (who.rule == completion::learned_screen) awaited.learned = &learned[i + 1];
@@ -143,7 +153,7 @@ run_figures run_contender(const contender& who, const std::string& path, learned
         type_bytes(program, awaited.typed);
         if (!wait_for_screen(program, from, who, awaited, figures, done))
             return fail(figures, program, "no redraw after key " + std::to_string(i + 1));
-        figures.key_ms.push_back(milliseconds_between(typed_at, done));
+        if (i >= untimed_keys) figures.key_ms.push_back(milliseconds_between(typed_at, done));
     }
 
     type_bytes(program, who.quit_keys);
