@@ -34,10 +34,10 @@ terminal_undo undo;
 bool output_is_terminal[STDERR_FILENO + 1] = {};
 bool in_key_mode = false;
 
-// When the driver turns LF into CR LF itself it writes each line separately,
-// so a whole screen reached the terminal in two dozen pieces. In key mode the
-// program writes the CR instead and a screen goes out in one piece: the same
-// bytes, as long as the driver neither drops nor translates a CR.
+// When the driver turns LF into CR LF itself it passes a screen on line by
+// line, two dozen pieces for a menu. In key mode the program writes the CR
+// instead and a screen goes out in one piece: the same bytes, as long as the
+// driver neither drops nor translates a CR.
 bool program_can_write_carriage_returns(const termios& found) {
     const tcflag_t flags = found.c_oflag;
     return (flags & OPOST) != 0 && (flags & ONLCR) != 0 && (flags & (OCRNL | ONOCR)) == 0;
