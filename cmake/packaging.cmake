@@ -1,0 +1,97 @@
+# Installation and packages: the program, its manual pages and README, a DEB
+# package on Linux and a ZIP archive from the Windows cross build.
+include(GNUInstallDirs)
+
+if(WIN32)
+  # Windows has no bin/ or man/ convention: the archive holds the .exe and README side by side.
+  if(TARGET netomiru)
+    install(TARGETS netomiru RUNTIME DESTINATION .)
+  endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+else()
+  if(TARGET netomiru)
+    install(TARGETS netomiru RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+
+  # Manual pages, with the version filled in, compressed the way Debian ships
+  # them (gzip -9n: no name or time stamp, so a rebuild gives the same bytes).
+  find_program(NETOMIRU_GZIP gzip REQUIRED)
+  set(manual_pages netomiru.1:man1 netomiru.ja.1:ja/man1)
+  foreach(page IN LISTS manual_pages)
+    string(REPLACE ":" ";" page "${page}")
+    list(GET page 0 source_name)
+    list(GET page 1 section_dir)
+    string(REPLACE "/" "_" build_name "${section_dir}")
+    set(page_text ${CMAKE_BINARY_DIR}/doc/${build_name}/netomiru.1)
+    configure_file(${PROJECT_SOURCE_DIR}/doc/${source_name}.in ${page_text} @ONLY)
+    add_custom_command(OUTPUT ${page_text}.gz
+      COMMAND ${NETOMIRU_GZIP} -9nkf ${page_text}
+      DEPENDS ${page_text}
+      COMMENT "Compressing manual page ${section_dir}/netomiru.1")
+    list(APPEND compressed_pages ${page_text}.gz)
+    install(FILES ${page_text}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/${section_dir})
+  endforeach()
+  add_custom_target(manual_pages ALL DEPENDS ${compressed_pages})
+
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+set(CPACK_PACKAGE_NAME netomiru)
+set(CPACK_PACKAGE_VENDOR "netomiru developers")
+set(CPACK_PACKAGE_CONTACT "netomiru developers <maintainers@users.noreply.c-seed-4c769144.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "menu-driven console front end to the network commands, in Japanese")
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR DEB)
+endif()
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The shared libraries the program links, found by dpkg-shlibdeps (dpkg-dev).
+# Without dpkg-shlibdeps CPack leaves Depends empty; check-packages fails then.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(NETOMIRU_PROGRAM_STATIC)
+  # Linked statically, the program links no shared library, but iconv loads
+  # the C library's converters (libc6's gconv modules) at run time for EUC-JP
+  # and Shift_JIS: at least the version it was built with.
+  execute_process(COMMAND getconf GNU_LIBC_VERSION OUTPUT_VARIABLE libc_version
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  string(REGEX MATCH "[0-9]+\\.[0-9]+" libc_version "${libc_version}")
+  if(libc_version)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${libc_version})")
+  else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
+  endif()
+endif()
+# The tools the built-in interpreter runs; without them a command shows only
+# a line naming what is missing.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "iputils-ping, traceroute | iputils-tracepath, iproute2, bind9-dnsutils")
+# ifconfig, netstat and route stand in where iproute2 is missing.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "net-tools")
+# CPack puts the summary above this as the synopsis line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"netomiru (ネトミル) is a full-screen, menu-driven console program, all in
+Japanese, that runs ping, tracert, ipconfig, netstat and nslookup for people
+who do not know their syntax. The arrow keys move a marker, Enter runs the
+marked entry; where a command needs a target the program asks for an
+address and checks it. The command's own output appears on the terminal,
+then the program names the command line it ran and waits for a key.
+
+On Linux a built-in interpreter carries the command lines out with the
+native tools: ping, traceroute or tracepath, ip, ss and nslookup.
+
+ネトミルは、ネットワークコマンド（ping・tracert・ipconfig・netstat・
+nslookup）の書き方を知らなくても、矢印キーとエンターキーだけで実行できる
+全画面メニュー式のコンソールプログラムです。アドレスが必要なコマンドでは
+入力を求めて内容を確かめ、コマンド自身の出力をそのまま表示したあと、
+実行したコマンドラインを示してキー入力を待ちます。
+
+Linux では組み込みのインタープリターが、コマンドラインを ping・
+traceroute または tracepath・ip・ss・nslookup などのネイティブの
+コマンドに置き換えて実行します。")
+
+include(CPack)
