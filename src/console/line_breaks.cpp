@@ -2,9 +2,7 @@
 
 #include <cstddef>
 
-std::string crlf_line_breaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
+void append_crlf_line_breaks(std::string& out, std::string_view text) {
     // A line at a time: every screen goes through here on its way out.
     for (std::size_t line_end; (line_end = text.find('\n')) != std::string_view::npos;) {
         out.append(text.data(), line_end);
@@ -12,5 +10,11 @@ std::string crlf_line_breaks(std::string_view text) {
         text.remove_prefix(line_end + 1);
     }
     out += text;
+}
+
+std::string crlf_line_breaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    append_crlf_line_breaks(out, text);
     return out;
 }

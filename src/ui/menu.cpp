@@ -1,11 +1,12 @@
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "ui/screen.h"
 
 namespace {
 
-constexpr const char* menu_rule = "--------------------------------------";
+constexpr std::string_view menu_rule_line = "--------------------------------------\n";  // 38 hyphens
 
 }  // namespace
 
@@ -13,20 +14,19 @@ constexpr const char* menu_rule = "--------------------------------------";
 // gets the whole screen at once, not twelve separate lines.
 void show_menu(int item_count, int tail_count, int selection, const char* const* items, const char* title) {
     clear_screen();
-    const std::string rule_line = std::string(menu_rule) + '\n';
     std::string screen;
     screen.reserve(1024);  // a menu's size; growing step by step would copy it again and again
-    screen += rule_line;
+    screen += menu_rule_line;
     screen += title;
     screen += '\n';
-    screen += rule_line;
+    screen += menu_rule_line;
     for (int i = 0; i < item_count; ++i) {
-        if (i == item_count - tail_count) screen += rule_line;
+        if (i == item_count - tail_count) screen += menu_rule_line;
         screen += i == selection ? "(*)" : "( )";
         screen += items[i];
         screen += '\n';
     }
-    screen += rule_line;
+    screen += menu_rule_line;
     write_text(screen.c_str());
 }
 

@@ -42,15 +42,19 @@ void write_out(int fd, std::string_view utf8_text) {
     std::string converted;
     std::string_view text = utf8_text;
     if (output_conversion != no_conversion) text = converted = convert_text(output_conversion, utf8_text);
-    if (program_writes_carriage_returns(fd)) text = converted = crlf_line_breaks(text);
+    // Standard output goes out through held_output, behind what it holds;
+    // its buffer is kept from one screen to the next.
+    std::string other_output;
+    std::string& out = fd == STDOUT_FILENO ? held_output : other_output;
+    if (program_writes_carriage_returns(fd)) {
+        append_crlf_line_breaks(out, text);
+    } else {
+        out += text;
+    }
     // write(2) directly: every text is on the screen before the call returns.
     // No check: a screen that refuses text leaves nobody to tell.
-    if (fd == STDOUT_FILENO && !held_output.empty()) {
-        held_output += text;
-        send_held_output();
-    } else {
-        write_all(fd, text);
-    }
+    write_all(fd, out);
+    out.clear();
 }
 
 void hold_output(std::string_view terminal_bytes) { held_output += terminal_bytes; }
