@@ -8,9 +8,9 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/line_breaks.h"
 #include "console/output_encoding.h"
 #include "console/posix/iconv_text.h"
-#include "console/line_breaks.h"
 #include "console/posix/system_calls.h"
 #include "console/posix/terminal.h"
 #include "console/text_format.h"
@@ -28,8 +28,9 @@ std::string held_output;
 void choose_output_encoding() {
     // Loading a locale is a good share of the start-up time; a name that
     // already settles the matter spares it.
-    if (written_as_utf8_by_name(ctype_locale_name(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"))))
-        return;
+    const std::string_view name =
+        ctype_locale_name(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    if (written_as_utf8_by_name(name)) return;
     std::setlocale(LC_CTYPE, "");
     const std::string codeset = output_codeset(::nl_langinfo(CODESET));
     // A codeset iconv does not know is written as UTF-8: better than nothing.
