@@ -51,9 +51,22 @@ endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# libc and libstdc++, found by dpkg-shlibdeps (dpkg-dev) from what the program
-# links. Without dpkg-shlibdeps CPack leaves Depends empty; check-packages fails then.
+# The shared libraries the program links, found by dpkg-shlibdeps (dpkg-dev).
+# Without dpkg-shlibdeps CPack leaves Depends empty; check-packages fails then.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(NETOMIRU_PROGRAM_STATIC)
+  # Linked statically, the program links no shared library, but iconv loads
+  # the C library's converters (libc6's gconv modules) at run time for EUC-JP
+  # and Shift_JIS: at least the version it was built with.
+  execute_process(COMMAND getconf GNU_LIBC_VERSION OUTPUT_VARIABLE libc_version
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  string(REGEX MATCH "[0-9]+\\.[0-9]+" libc_version "${libc_version}")
+  if(libc_version)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${libc_version})")
+  else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
+  endif()
+endif()
 # The tools the built-in interpreter runs; without them a command shows only
 # a line naming what is missing.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "iputils-ping, traceroute | iputils-tracepath, iproute2, bind9-dnsutils")

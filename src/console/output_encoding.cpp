@@ -24,3 +24,20 @@ std::string output_codeset(std::string_view locale_codeset) {
     }
     return std::string(locale_codeset);
 }
+
+std::string_view ctype_locale_name(const char* lc_all, const char* lc_ctype, const char* lang) {
+    for (const char* name : {lc_all, lc_ctype, lang}) {
+        if (name != nullptr && *name != '\0') return name;
+    }
+    return "";
+}
+
+bool written_as_utf8_by_name(std::string_view locale_name) {
+    if (locale_name.empty() || locale_name == "C" || locale_name == "POSIX") return true;
+    if (locale_name.find('/') != std::string_view::npos) return false;  // a path: the file says
+    // language_TERRITORY.codeset@modifier
+    const std::size_t dot = locale_name.find('.');
+    if (dot == std::string_view::npos) return false;
+    const std::string_view codeset = locale_name.substr(dot + 1, locale_name.find('@', dot) - dot - 1);
+    return normalised(codeset) == "UTF8";
+}

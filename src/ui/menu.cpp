@@ -1,22 +1,33 @@
+#include <string>
+#include <string_view>
+
 #include "console/console.h"
 #include "ui/screen.h"
 
 namespace {
 
-constexpr const char* menu_rule = "--------------------------------------";
+constexpr std::string_view menu_rule_line = "--------------------------------------\n";  // 38 hyphens
 
 }  // namespace
 
+// The menu is put together first and written with one call: the terminal
+// gets the whole screen at once, not twelve separate lines.
 void show_menu(int item_count, int tail_count, int selection, const char* const* items, const char* title) {
     clear_screen();
-    write_line(menu_rule);
-    write_format("%s\n", title);
-    write_line(menu_rule);
+    std::string screen;
+    screen.reserve(1024);  // a menu's size; growing step by step would copy it again and again
+    screen += menu_rule_line;
+    screen += title;
+    screen += '\n';
+    screen += menu_rule_line;
     for (int i = 0; i < item_count; ++i) {
-        if (i == item_count - tail_count) write_line(menu_rule);
-        write_format(i == selection ? "(*)%s\n" : "( )%s\n", items[i]);
+        if (i == item_count - tail_count) screen += menu_rule_line;
+        screen += i == selection ? "(*)" : "( )";
+        screen += items[i];
+        screen += '\n';
     }
-    write_line(menu_rule);
+    screen += menu_rule_line;
+    write_text(screen.c_str());
 }
 
 int menu_key(int first_code, int item_count, int& selection) {

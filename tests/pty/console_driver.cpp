@@ -4,6 +4,7 @@
 //   key        read_key, then prints "key=CODE"
 //   token      prints "token?", read_token, then "token=TEXT" or "token=<end>"
 //   run:LINE   run_command(LINE), then prints "status=N"
+//   clear      clear_screen, and prints nothing
 //   stop       console_stop, then prints "stopped" (the driver stops once more at its end)
 // Every print goes through write_line. Ends with status 0 after the last
 // argument, with status 1 when console_start fails.
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
         } else if (step == "stop") {
             console_stop();
             result = "stopped";
+        } else if (step == "clear") {
+            clear_screen();
+            continue;
         } else if (step.rfind("run:", 0) == 0) {
             result = "status=" + std::to_string(run_command(step.c_str() + 4));
         } else {

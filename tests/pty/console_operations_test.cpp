@@ -76,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
                     key_case{"f2_never_q", "\x1bOQq", 3, "key=0\r\nkey=60\r\nkey=113\r\n"},
                     key_case{"japanese_bytes_negative", "\xe3\x81\x82", 3, "key=-29\r\nkey=-127\r\nkey=-126\r\n"},
                     // Nothing follows the ESC: after the wait it is the Esc key.
-                    key_case{"lone_escape", "\x1b", 1, "key=27\r\n"}),
+                    key_case{"lone_escape", "\x1b", 1, "key=27\r\n"},
+                    // Typed at once: what comes after an Alt key or a doubled Esc is the next key.
+                    key_case{"alt_x_then_q", "\x1bxq", 3, "key=0\r\nkey=45\r\nkey=113\r\n"},
+                    key_case{"escape_then_up", "\x1b\x1b[A", 3, "key=27\r\nkey=0\r\nkey=72\r\n"}),
     [](const testing::TestParamInfo<key_case>& key_info) { return std::string(key_info.param.name); });
 
 TEST(ReadToken, ReadsALineAsTheTerminalWasFoundAndRunCommandDropsItsRest) {
@@ -139,6 +142,53 @@ TEST(BuiltinInterpreter, ClearsWithAnsiSequencesAndStartsNothing) {
     EXPECT_EQ(session.output, "\x1b[H\x1b[2J\x1b[3Jstatus=0\r\n");
 }
 
+TEST(BuiltinInterpreter, TheClearIsOnTheScreenBeforeAKeyIsAwaited) {
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, driver({"clear", "key"})));
+    ASSERT_TRUE(wait_for_text(session, "\x1b[H\x1b[2J\x1b[3J"));
+    send_bytes(session, "\r");
+    expect_ended_well(session);
+    EXPECT_EQ(session.output, "\x1b[H\x1b[2J\x1b[3Jkey=13\r\n");
+}
+
+// In key mode the program writes the CR of each line break itself where the
+// terminal would only have added it, and leaves line breaks to the terminal
+// where it would do more: either way the screen gets what the terminal as
+// found would have made of a plain LF.
+struct line_break_case {
+    const char* name;
+    tcflag_t output_flags_on;
+    tcflag_t output_flags_off;
+    const char* line_break;
+};
+
+class LineBreaks : public testing::TestWithParam<line_break_case> {};
+
+TEST_P(LineBreaks, ComeOutAsTheTerminalWasFoundWouldWriteThem) {
+    const line_break_case& c = GetParam();
+    pty_options options = driver({"run:cls", "key"});
+    options.output_flags_on = c.output_flags_on;
+    options.output_flags_off = c.output_flags_off;
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_TRUE(wait_for_text(session, "status=0"));
+    ASSERT_TRUE(wait_for_modes(session, [&](const termios& modes) {
+        return modes_difference(key_mode_from(session.modes_at_start), modes).empty();
+    }));
+    send_bytes(session, "\r");
+    expect_ended_well(session);
+    EXPECT_EQ(session.output, "\x1b[H\x1b[2J\x1b[3Jstatus=0" + std::string(c.line_break) + "key=13" + c.line_break);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnATerminal, LineBreaks,
+    testing::Values(line_break_case{"cr_lf_as_usual", 0, 0, "\r\n"},
+                    line_break_case{"lf_alone_without_onlcr", 0, ONLCR, "\n"},
+                    // A CR the program wrote would become a second LF here.
+                    line_break_case{"cr_lf_with_ocrnl", OCRNL, 0, "\r\n"},
+                    line_break_case{"lf_alone_without_opost", 0, OPOST, "\n"}),
+    [](const testing::TestParamInfo<line_break_case>& case_info) { return std::string(case_info.param.name); });
+
 TEST(BuiltinInterpreter, RunsToolsWithSignalKeysOnAndEchoOff) {
     // Stand-ins: "netstat" runs ss, which shows the modes; "netstat -e" runs ip, which fails.
     stand_in_directory tools;
@@ -150,7 +200,7 @@ TEST(BuiltinInterpreter, RunsToolsWithSignalKeysOnAndEchoOff) {
     ASSERT_TRUE(start_pty_session(session, options));
     expect_ended_well(session);
     // Ctrl+Z cannot stop the program with echo off: it waits as a key instead.
-    for (const char* setting : {"isig -icanon -iexten -echo ", " -icrnl -ixon ", "opost ", "susp = <undef>;"}) {
+    for (const char* setting : {"isig -icanon -iexten -echo ", " -icrnl -ixon ", "opost ", " onlcr ", "susp = <undef>;"}) {
         EXPECT_NE(session.output.find(setting), std::string::npos) << setting << " in\n" << session.output;
     }
     EXPECT_NE(session.output.find("\r\nstatus=0\r\n> ip -s link\r\nstatus=1\r\n"), std::string::npos) << session.output;

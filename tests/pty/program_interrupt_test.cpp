@@ -109,11 +109,11 @@ TEST(ProgramEnd, AClosedStandardOutputEndsItBySigpipeWithTheTerminalAsFound) {
 }
 
 TEST(ProgramEnd, TheKeyboardsEndLeavesWithStatusOneAndTheTerminalAsFound) {
-    // A read of no bytes, with the terminal still there to be looked at: line
-    // mode is switched on under the waiting program, then Esc and Ctrl+D
-    // twice are typed. The waiting read takes the Esc (a line ended by the
-    // first Ctrl+D); the next read, which looks for what follows the Esc,
-    // starts in line mode and meets the second: the end of input.
+    // A read of no bytes, with the terminal still there to be looked at. With
+    // VMIN 0 set under the waiting program, a read that finds no byte gives
+    // none at once, as at the end of input. The waiting read, begun before,
+    // takes the Esc of "ESC [", the "[" comes with it; the read for the rest
+    // of the sequence then finds nothing.
     pty_options options;
     options.arguments = {NETOMIRU_PROGRAM};
     options.environment = test_environment();
@@ -121,10 +121,13 @@ TEST(ProgramEnd, TheKeyboardsEndLeavesWithStatusOneAndTheTerminalAsFound) {
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));
     ASSERT_TRUE(wait_for_text(session, "(*)PING"));
-    termios line_mode = current_modes(session);
-    line_mode.c_lflag |= ICANON;
-    ASSERT_EQ(tcsetattr(session.master, TCSANOW, &line_mode), 0);
-    send_bytes(session, "\x1b\x04\x04");
+    ASSERT_TRUE(wait_for_modes(session, [&](const termios& modes) {
+        return modes_difference(key_mode_from(session.modes_at_start), modes).empty();
+    }));
+    termios no_wait = current_modes(session);
+    no_wait.c_cc[VMIN] = 0;
+    ASSERT_EQ(tcsetattr(session.master, TCSANOW, &no_wait), 0);
+    send_bytes(session, "\x1b[");
     ASSERT_TRUE(wait_for_exit(session));
     ASSERT_TRUE(WIFEXITED(session.wait_status)) << "wait status " << session.wait_status;
     EXPECT_EQ(WEXITSTATUS(session.wait_status), 1);

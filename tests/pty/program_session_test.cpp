@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include "pty_session.h"
 #include "test_environment.h"
@@ -114,6 +115,27 @@ TEST(ProgramSession, TextsAreUtf8InTheCLocale) {
     send_bytes(session, "Q");
     ASSERT_TRUE(wait_for_exit(session));
     expect_ended_with_status(session, 0);
+}
+
+TEST(ProgramSession, TextsAreEucJpInAnEucJpLocale) {
+    // The program is linked statically: its iconv must still find the
+    // system's converters. The locale is made for this test alone.
+    const std::string locales = fresh_file_path("locales");
+    const std::string make_locale =
+        "mkdir " + locales + " && localedef -i ja_JP -f EUC-JP " + locales + "/ja_JP.eucJP 2>/dev/null";
+    if (std::system(make_locale.c_str()) != 0) GTEST_SKIP() << "localedef cannot make ja_JP.eucJP";
+    pty_options options = program_alone("ja_JP.eucJP");
+    options.environment.push_back("LOCPATH=" + locales);
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_TRUE(wait_for_text(session,
+                              "\xa5\xcd\xa5\xc8\xa5\xdf\xa5\xeb\xa1\xca\xa5\xcd\xa5\xc3\xa5\xc8\xa5\xef\xa1\xbc"
+                              "\xa5\xaf\xa1\xcbVer2.00\r\n"))
+        << session.output;
+    send_bytes(session, "Q");
+    ASSERT_TRUE(wait_for_exit(session));
+    expect_ended_with_status(session, 0);
+    std::system(("rm -rf " + locales).c_str());
 }
 
 TEST(ProgramSession, CtrlCWhileAKeyIsAwaitedOnlyRedrawsTheMenu) {

@@ -111,6 +111,12 @@ bool start_pty_session(pty_session& session, const pty_options& options) {
         return false;
     }
     tcgetattr(session.master, &session.modes_at_start);
+    if (options.output_flags_on != 0 || options.output_flags_off != 0) {
+        session.modes_at_start.c_oflag |= options.output_flags_on;
+        session.modes_at_start.c_oflag &= ~options.output_flags_off;
+        tcsetattr(session.master, TCSANOW, &session.modes_at_start);
+        tcgetattr(session.master, &session.modes_at_start);
+    }
     set_nonblocking(session.master);
     if (session.error_pipe >= 0) set_nonblocking(session.error_pipe);
     const bool released = write(start_signal[1], "g", 1) == 1;

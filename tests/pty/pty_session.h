@@ -25,6 +25,8 @@ struct pty_options {
     bool closed_standard_output = false;   // standard output to a pipe whose reader has gone
     unsigned short rows = 30;
     unsigned short columns = 100;
+    tcflag_t output_flags_on = 0;   // the terminal's output flags set and
+    tcflag_t output_flags_off = 0;  // cleared before the program starts, as stty would
 };
 
 struct pty_session {

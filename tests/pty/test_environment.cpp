@@ -37,5 +37,9 @@ termios key_mode_from(const termios& found) {
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
+    // Where the driver would only add a CR before each LF, the program writes it.
+    const tcflag_t output = found.c_oflag;
+    if ((output & OPOST) && (output & ONLCR) && !(output & (OCRNL | ONOCR)))
+        modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
     return modes;
 }

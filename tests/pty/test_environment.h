@@ -18,5 +18,6 @@ std::vector<std::string> file_lines(const std::string& path);
 
 // The modes the program keeps while it waits for a key, made from the ones
 // it found: no echo, no line editing, no signal keys, no flow control, CR
-// left alone, one byte at a time; output processing untouched.
+// left alone, one byte at a time; output processing untouched except that
+// the program, not the driver, puts the CR before each LF.
 termios key_mode_from(const termios& found);

@@ -17,4 +17,41 @@ TEST(OutputCodeset, OtherLocalesConvertToTheirOwnCodeset) {
     }
 }
 
+TEST(CtypeLocaleName, LcAllThenLcCtypeThenLang) {
+    struct {
+        const char* lc_all;
+        const char* lc_ctype;
+        const char* lang;
+        const char* expected;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, ""},
+        {nullptr, nullptr, "ja_JP.UTF-8", "ja_JP.UTF-8"},
+        {nullptr, "ja_JP.eucJP", "ja_JP.UTF-8", "ja_JP.eucJP"},
+        {"C", "ja_JP.eucJP", "ja_JP.UTF-8", "C"},
+        {"", "", "ja_JP.SJIS", "ja_JP.SJIS"},  // empty counts as not set
+    };
+    for (const auto& c : cases) EXPECT_EQ(ctype_locale_name(c.lc_all, c.lc_ctype, c.lang), c.expected) << c.expected;
+}
+
+TEST(WrittenAsUtf8ByName, OnlyNamesThatSettleIt) {
+    struct {
+        const char* name;
+        bool expected;
+    } cases[] = {
+        {"", true},
+        {"C", true},
+        {"POSIX", true},
+        {"C.UTF-8", true},
+        {"ja_JP.utf8", true},
+        {"de_DE.UTF-8@euro", true},
+        {"ja_JP.eucJP", false},
+        {"ja_JP.SJIS", false},
+        {"ja_JP", false},            // the system's default codeset for it: EUC-JP
+        {"japanese", false},         // an alias
+        {"ja_JP.UTF-8x", false},
+        {"/opt/locales/ja.UTF-8", false},  // a locale file decides
+    };
+    for (const auto& c : cases) EXPECT_EQ(written_as_utf8_by_name(c.name), c.expected) << c.name;
+}
+
 }  // namespace

@@ -1,9 +1,8 @@
 #include "console/posix/builtin_interpreter.h"
 
-#include <unistd.h>
-
 #include "console/posix/native_tools.h"
-#include "console/posix/system_calls.h"
+#include "console/posix/terminal.h"
+#include "console/posix/text_output.h"
 
 namespace {
 
@@ -14,8 +13,14 @@ constexpr const char* clear_sequence = "\x1b[H\x1b[2J\x1b[3J";
 
 int run_builtin_command(const std::string& command_line) {
     if (command_line == "cls") {
-        write_all(STDOUT_FILENO, clear_sequence);
+        // Every redraw starts with a clear: it starts nothing, so the keys
+        // stay in key mode, and it goes out together with the screen drawn
+        // after it, in one write.
+        hold_output(clear_sequence);
         return 0;
     }
-    return run_native_tools(command_line);
+    use_terminal_mode(terminal_mode::tool);
+    const int status = run_native_tools(command_line);
+    use_terminal_mode(terminal_mode::key);
+    return status;
 }

@@ -17,10 +17,7 @@ int run_command(const char* command_line) {
         use_terminal_mode(terminal_mode::key);
         return status;
     }
-    use_terminal_mode(terminal_mode::tool);
-    const int status = run_builtin_command(command_line);
-    use_terminal_mode(terminal_mode::key);
-    return status;
+    return run_builtin_command(command_line);
 }
 
 void clear_screen() { run_command("cls"); }

@@ -14,4 +14,7 @@ bool console_start() {
     return false;
 }
 
-void console_stop() { restore_terminal(); }
+void console_stop() {
+    send_held_output();
+    restore_terminal();
+}

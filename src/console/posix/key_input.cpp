@@ -1,6 +1,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@ key_decoder decoder;  // holds the second code of a key, and the bytes of an unf
 // A keyboard that can no longer be read gives no key at all: the menus would
 // redraw without end, so the program ends instead.
 [[noreturn]] void end_on_lost_keyboard(const std::string& reason) {
+    send_held_output();
     restore_terminal();
     write_out(STDERR_FILENO, "netomiru: 端末 /dev/tty から読めません: " + reason + "\n");
     std::exit(EXIT_FAILURE);
@@ -39,19 +41,38 @@ void wait_after_escape() {
     }
 }
 
+// Reads at most count bytes from fd and feeds them to the decoder; returns
+// what read returned.
+ssize_t read_into_decoder(int fd, std::size_t count) {
+    unsigned char bytes[2] = {};
+    const ssize_t got = retry_on_interrupt([&] { return ::read(fd, bytes, std::min(count, sizeof bytes)); });
+    for (ssize_t i = 0; i < got; ++i) decode_key_byte(decoder, bytes[static_cast<std::size_t>(i)]);
+    return got;
+}
+
+// How many bytes one read may take. Only what is known to belong to the key
+// being typed, so that keys typed ahead stay in the terminal for the address
+// prompt and for commands: one byte, or two after an ESC. Of those two the
+// first always belongs to the key; the second only starts the next key after
+// Alt+character or a doubled Esc, and neither of those is Enter, so the next
+// reader is read_key again, which finds it in the decoder.
+std::size_t bytes_of_the_key(const key_decoder& current) { return escape_pending(current) ? 2 : 1; }
+
 }  // namespace
 
 int read_key() {
+    send_held_output();  // the screen is complete before the wait
     for (int code = 0;;) {
         if (take_key_code(decoder, code)) return code;
         if (escape_pending(decoder)) {
+            // A terminal sends a whole sequence at once: its rest is normally
+            // there already and is read without waiting.
+            if (read_into_decoder(terminal_fd_without_wait(), bytes_of_the_key(decoder)) > 0) continue;
             wait_after_escape();
             if (take_key_code(decoder, code)) return code;
         }
-        unsigned char byte = 0;
-        const ssize_t got = retry_on_interrupt([&] { return ::read(terminal_fd(), &byte, 1); });
+        const ssize_t got = read_into_decoder(terminal_fd(), bytes_of_the_key(decoder));
         if (got == 0) end_on_lost_keyboard("入力が終わりました");
         if (got < 0) end_on_lost_keyboard(std::strerror(errno));
-        decode_key_byte(decoder, byte);
     }
 }

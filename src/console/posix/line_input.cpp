@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/posix/system_calls.h"
 #include "console/posix/terminal.h"
+#include "console/posix/text_output.h"
 #include "console/token_reader.h"
 
 namespace {
@@ -38,6 +39,7 @@ bool read_stream_line(std::string& line) {
 }  // namespace
 
 bool read_token(std::string& address) {
+    send_held_output();
     const bool terminal = ::isatty(STDIN_FILENO) == 1;
     return next_token(typed, terminal ? read_terminal_line : read_stream_line, address);
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "console/posix/system_calls.h"
+#include "console/posix/text_output.h"
 
 // POSIX leaves declaring it to the program; glibc's <unistd.h> happens to as well.
 extern char** environ;  // NOLINT(readability-redundant-declaration)
@@ -20,6 +21,7 @@ int spawn_and_wait(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
+    send_held_output();  // the child writes to the same screen
     pid_t child = 0;
     if (int error = ::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ); error != 0) {
         errno = error;

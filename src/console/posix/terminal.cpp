@@ -22,6 +22,7 @@ constexpr std::size_t fatal_signal_count = std::size(fatal_signals);
 // a signal handler included.
 struct terminal_undo {
     int fd = -1;
+    int fd_without_wait = -1;
     termios found{};
     volatile std::sig_atomic_t modes_changed = 0;
     bool handler_installed[fatal_signal_count] = {};
@@ -30,18 +31,34 @@ struct terminal_undo {
 
 terminal_undo undo;
 
+// Standard output and standard error, when they are this terminal.
+bool output_is_terminal[STDERR_FILENO + 1] = {};
+bool in_key_mode = false;
+
+// When the driver turns LF into CR LF itself it passes a screen on line by
+// line, two dozen pieces for a menu. In key mode the program writes the CR
+// instead and a screen goes out in one piece: the same bytes, as long as the
+// driver neither drops nor translates a CR.
+bool program_can_write_carriage_returns(const termios& found) {
+    const tcflag_t flags = found.c_oflag;
+    return (flags & OPOST) != 0 && (flags & ONLCR) != 0 && (flags & (OCRNL | ONOCR)) == 0;
+}
+
 termios key_mode_of(const termios& found) {
     termios modes = found;
     modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);  // Ctrl+S, Ctrl+Q are keys; Enter stays 13
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
-    return modes;  // OPOST untouched: LF still reaches the screen as CR LF
+    // The rest of OPOST untouched: every LF still reaches the screen as CR LF.
+    if (program_can_write_carriage_returns(found)) modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    return modes;
 }
 
 termios tool_mode_of(const termios& found) {
     termios modes = key_mode_of(found);
     modes.c_lflag |= found.c_lflag & static_cast<tcflag_t>(ISIG);
+    modes.c_oflag = found.c_oflag;  // the tools write plain LF
     // Ctrl+C and Ctrl+\ end the program, as the found terminal would have
     // them; Ctrl+Z would stop it with echo off and leave the shell so. It
     // waits as a key instead, like every key typed while a tool runs.
@@ -49,9 +66,19 @@ termios tool_mode_of(const termios& found) {
     return modes;
 }
 
-void set_modes(const termios& modes) {
+// /dev/tty is the controlling terminal: fd is the same terminal when it is
+// the controlling terminal too (tcgetsid fails for any other descriptor).
+bool is_controlling_terminal(int fd) { return ::tcgetsid(fd) != -1; }
+
+void close_descriptor(int& fd) {
+    if (fd < 0) return;
+    ::close(fd);
+    fd = -1;
+}
+
+bool set_modes(const termios& modes) {
     // TCSANOW, never TCSAFLUSH: keys typed ahead must survive the switch.
-    retry_on_interrupt([&] { return ::tcsetattr(undo.fd, TCSANOW, &modes); });
+    return retry_on_interrupt([&] { return ::tcsetattr(undo.fd, TCSANOW, &modes); }) == 0;
 }
 
 extern "C" void restore_and_reraise(int signal_number) {
@@ -91,6 +118,8 @@ bool open_terminal(std::string& reason) {
         return false;
     }
     undo.fd = fd;
+    undo.fd_without_wait = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    for (int output : {STDOUT_FILENO, STDERR_FILENO}) output_is_terminal[output] = is_controlling_terminal(output);
     undo.modes_changed = 1;
     install_handlers();
     use_terminal_mode(terminal_mode::key);
@@ -99,30 +128,32 @@ bool open_terminal(std::string& reason) {
 
 int terminal_fd() { return undo.fd; }
 
+int terminal_fd_without_wait() { return undo.fd_without_wait; }
+
+bool program_writes_carriage_returns(int fd) {
+    return in_key_mode && fd >= 0 && fd <= STDERR_FILENO && output_is_terminal[fd] &&
+           program_can_write_carriage_returns(undo.found);
+}
+
 void use_terminal_mode(terminal_mode mode) {
     if (!undo.modes_changed) return;
-    switch (mode) {
-    case terminal_mode::key:
-        return set_modes(key_mode_of(undo.found));
-    case terminal_mode::found:
-        return set_modes(undo.found);
-    case terminal_mode::tool:
-        return set_modes(tool_mode_of(undo.found));
-    }
+    const termios modes = mode == terminal_mode::key    ? key_mode_of(undo.found)
+                          : mode == terminal_mode::tool ? tool_mode_of(undo.found)
+                                                        : undo.found;
+    if (set_modes(modes)) in_key_mode = mode == terminal_mode::key;
 }
 
 void restore_terminal() {
     if (undo.modes_changed) {
         set_modes(undo.found);  // no check: there is nobody left to tell
         undo.modes_changed = 0;
+        in_key_mode = false;
     }
     for (std::size_t i = 0; i < fatal_signal_count; ++i) {
         if (!undo.handler_installed[i]) continue;
         ::sigaction(fatal_signals[i], &undo.previous_action[i], nullptr);
         undo.handler_installed[i] = false;
     }
-    if (undo.fd >= 0) {
-        ::close(undo.fd);
-        undo.fd = -1;
-    }
+    close_descriptor(undo.fd_without_wait);
+    close_descriptor(undo.fd);
 }

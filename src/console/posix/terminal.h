@@ -18,6 +18,14 @@ bool open_terminal(std::string& reason);
 // The descriptor keys are read from, -1 before open_terminal.
 int terminal_fd();
 
+// The same terminal opened without waiting: a read gives the bytes already
+// typed, or fails at once with EAGAIN. -1 before open_terminal.
+int terminal_fd_without_wait();
+
+// True while the program itself must write each LF to fd as CR LF: fd is the
+// terminal and the terminal is in key mode, where the driver leaves LF alone.
+bool program_writes_carriage_returns(int fd);
+
 // Every switch takes effect at once and keeps keys typed ahead.
 void use_terminal_mode(terminal_mode mode);
 

@@ -4,21 +4,33 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <string>
 
 #include "console/console.h"
+#include "console/line_breaks.h"
 #include "console/output_encoding.h"
 #include "console/posix/iconv_text.h"
 #include "console/posix/system_calls.h"
+#include "console/posix/terminal.h"
 #include "console/text_format.h"
 
 namespace {
 
 iconv_t output_conversion = no_conversion;  // none: UTF-8 goes out unchanged
 
+// Bytes for standard output not written yet (the built-in cls): they go out
+// in front of the next text, in the same write.
+std::string held_output;
+
 }  // namespace
 
 void choose_output_encoding() {
+    // Loading a locale is a good share of the start-up time; a name that
+    // already settles the matter spares it.
+    const std::string_view name =
+        ctype_locale_name(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    if (written_as_utf8_by_name(name)) return;
     std::setlocale(LC_CTYPE, "");
     const std::string codeset = output_codeset(::nl_langinfo(CODESET));
     // A codeset iconv does not know is written as UTF-8: better than nothing.
@@ -27,13 +39,31 @@ void choose_output_encoding() {
 }
 
 void write_out(int fd, std::string_view utf8_text) {
+    if (fd != STDOUT_FILENO) send_held_output();
+    std::string converted;
+    std::string_view text = utf8_text;
+    if (output_conversion != no_conversion) text = converted = convert_text(output_conversion, utf8_text);
+    // Standard output goes out through held_output, behind what it holds;
+    // its buffer is kept from one screen to the next.
+    std::string other_output;
+    std::string& out = fd == STDOUT_FILENO ? held_output : other_output;
+    if (program_writes_carriage_returns(fd)) {
+        append_crlf_line_breaks(out, text);
+    } else {
+        out += text;
+    }
     // write(2) directly: every text is on the screen before the call returns.
     // No check: a screen that refuses text leaves nobody to tell.
-    if (output_conversion == no_conversion) {
-        write_all(fd, utf8_text);
-    } else {
-        write_all(fd, convert_text(output_conversion, utf8_text));
-    }
+    write_all(fd, out);
+    out.clear();
+}
+
+void hold_output(std::string_view terminal_bytes) { held_output += terminal_bytes; }
+
+void send_held_output() {
+    if (held_output.empty()) return;
+    write_all(STDOUT_FILENO, held_output);
+    held_output.clear();
 }
 
 void write_text(const char* text) { write_out(STDOUT_FILENO, text); }

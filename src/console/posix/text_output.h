@@ -6,5 +6,14 @@
 // Takes the encoding from the locale (LC_CTYPE) the program runs in.
 void choose_output_encoding();
 
-// Writes the text to fd, converted; nothing is buffered.
+// Writes the text to fd, converted, after what is held for standard output;
+// nothing stays buffered. On the terminal in key mode each LF goes out as CR LF.
 void write_out(int fd, std::string_view utf8_text);
+
+// Keeps bytes for standard output, already in the terminal's encoding, to go
+// out in front of the next text in the same write, or before the program
+// waits or starts anything: then a whole screen reaches the terminal at once.
+void hold_output(std::string_view terminal_bytes);
+
+// Writes what is held, if anything.
+void send_held_output();

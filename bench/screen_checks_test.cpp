@@ -1,0 +1,63 @@
+#include "screen_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string rule(38, '-');
+
+// A menu as it reaches the terminal: LF made CR LF, the clear in front.
+std::string menu_screen(int marked) {
+    std::string screen = "\x1b[H\x1b[2J\x1b[3J" + rule + "\r\n" + menu_title + "\r\n" + rule + "\r\n";
+    for (int i = 0; i < menu_item_count; ++i) {
+        if (i == menu_item_count - 3) screen += rule + "\r\n";
+        screen += std::string(i == marked ? "(*)" : "( )") + menu_items[i] + "\r\n";
+    }
+    return screen + rule + "\r\n";
+}
+
+TEST(NetomiruMenuComplete, OnlyTheWholeMenuWithTheRightMarkCounts) {
+    for (int marked : {0, 3, menu_item_count - 1}) {
+        const std::string screen = menu_screen(marked);
+        EXPECT_TRUE(netomiru_menu_complete(screen, marked)) << marked;
+        EXPECT_FALSE(netomiru_menu_complete(screen.substr(0, screen.size() - 1), marked)) << marked;
+        EXPECT_FALSE(netomiru_menu_complete(screen, marked == 0 ? 1 : 0)) << marked;
+    }
+    // The closing rule of an earlier screen does not complete a later one still coming.
+    EXPECT_FALSE(netomiru_menu_complete(menu_screen(0) + menu_screen(1).substr(0, 200), 1));
+}
+
+TEST(MatchLearned, WaitsForTheWholeScreenAndNoticesADifference) {
+    EXPECT_EQ(match_learned("", "abc"), learned_match::waiting);
+    EXPECT_EQ(match_learned("ab", "abc"), learned_match::waiting);
+    EXPECT_EQ(match_learned("abc", "abc"), learned_match::complete);
+    EXPECT_EQ(match_learned("ax", "abc"), learned_match::diverged);
+    EXPECT_EQ(match_learned("abcd", "abc"), learned_match::diverged);
+}
+
+TEST(ApplicationCursorKeys, FollowsTheLastSetOrResetOfMode1) {
+    struct {
+        const char* output;
+        bool expected;
+    } cases[] = {
+        {"", false},
+        {"\x1b[?1h\x1b=", true},                   // keypad transmit, as curses sends it
+        {"\x1b[?1049h\x1b[?1h", true},
+        {"\x1b[?1;1049h", true},                   // within a parameter list
+        {"\x1b[?1049h\x1b[?12h\x1b[?25h", false},  // other private modes only
+        {"\x1b[?1h text \x1b[?1l", false},
+        {"\x1b[?1l\x1b[?1h", true},
+        {"\x1b[1h", false},                        // ANSI mode 1, not DEC private mode 1
+        {"\x1b[?1", false},                        // not finished yet
+    };
+    for (const auto& c : cases) EXPECT_EQ(application_cursor_keys(c.output), c.expected) << c.output;
+}
+
+TEST(ArrowKey, CsiOrSs3) {
+    EXPECT_EQ(arrow_key('B', false), "\x1b[B");
+    EXPECT_EQ(arrow_key('A', true), "\x1bOA");
+}
+
+}  // namespace
