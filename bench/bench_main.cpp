@@ -32,8 +32,11 @@ bool parse_options(int argc, char** argv, bench_options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--rounds" && i + 1 < argc) {
-            options.rounds = std::atoi(argv[++i]);
-            if (options.rounds < 1) return false;
+            // strtol, not atoi: "5x" or a number past int is refused, not cut.
+            char* end = nullptr;
+            const long rounds = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || rounds < 1 || rounds > 1'000'000) return false;
+            options.rounds = static_cast<int>(rounds);
         } else if (option == "--program" && i + 1 < argc) {
             options.program = argv[++i];
         } else if (option == "--variant" && i + 1 < argc) {

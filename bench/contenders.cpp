@@ -43,7 +43,7 @@ std::string program_path_of(const std::string& name) {
     for (std::size_t at = 0; at <= directories.size();) {
         std::size_t end = directories.find(':', at);
         if (end == std::string::npos) end = directories.size();
-        const std::string candidate = directories.substr(at, end - at) + "/" + name;
+        std::string candidate = directories.substr(at, end - at) + "/" + name;
         if (::access(candidate.c_str(), X_OK) == 0) return candidate;
         at = end + 1;
     }

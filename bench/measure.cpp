@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 
 #include "pty_program.h"
 #include "screen_checks.h"
@@ -102,7 +103,8 @@ bool wait_for_echo_start(pty_program& program, awaited_screen& awaited) {
     const auto end = bench_clock::now() + screen_deadline;
     while (!terminal_is_raw(program)) {
         if (bench_clock::now() >= end) return false;
-        ::usleep(100);  // the change shows on no descriptor
+        const timespec pause{0, 100'000};
+        ::nanosleep(&pause, nullptr);  // the change shows on no descriptor
     }
     awaited.typed.assign(1, 'x');  // one byte; a literal here trips a false -Wrestrict in g++ 12
     type_bytes(program, awaited.typed);
@@ -134,7 +136,7 @@ run_figures run_contender(const contender& who, const std::string& path, learned
         return fail(figures, program, "cannot start");
 
     awaited_screen awaited;
-    if (who.rule == completion::learned_screen) awaited.learned = &learned[0];
+    if (who.rule == completion::learned_screen) awaited.learned = &learned.front();
     if (who.rule == completion::echo && !wait_for_echo_start(program, awaited))
         return fail(figures, program, "the terminal never became raw");
     bench_clock::time_point done;

@@ -10,11 +10,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 
 namespace {
 
 std::vector<char*> c_strings(const std::vector<std::string>& strings) {
     std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
     for (const std::string& text : strings) pointers.push_back(const_cast<char*>(text.c_str()));
     pointers.push_back(nullptr);
     return pointers;
@@ -98,8 +100,10 @@ long finish_program(pty_program& program, bool let_it_end, std::chrono::millisec
     pid_t reaped = 0;
     // Keep reading: a program blocked on a full terminal would never end.
     while ((reaped = ::wait4(program.pid, &status, WNOHANG, &usage)) == 0 && bench_clock::now() < end) {
-        if (!read_output(program, std::chrono::milliseconds(5)) && program.output_ended)
-            ::usleep(1000);  // nothing left to read; the end shows on no descriptor
+        if (!read_output(program, std::chrono::milliseconds(5)) && program.output_ended) {
+            const timespec pause{0, 1'000'000};
+            ::nanosleep(&pause, nullptr);  // nothing left to read; the end shows on no descriptor
+        }
     }
     long peak = usage.ru_maxrss;
     if (reaped == 0) {

@@ -38,7 +38,7 @@ TEST(MatchLearned, WaitsForTheWholeScreenAndNoticesADifference) {
 }
 
 TEST(ApplicationCursorKeys, FollowsTheLastSetOrResetOfMode1) {
-    struct {
+    const struct {
         const char* output;
         bool expected;
     } cases[] = {
