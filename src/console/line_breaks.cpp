@@ -4,7 +4,7 @@
 
 void append_crlf_line_breaks(std::string& out, std::string_view text) {
     // A line at a time: every screen goes through here on its way out.
-    for (std::size_t line_end; (line_end = text.find('\n')) != std::string_view::npos;) {
+    for (std::size_t line_end = 0; (line_end = text.find('\n')) != std::string_view::npos;) {
         out.append(text.data(), line_end);
         out += "\r\n";
         text.remove_prefix(line_end + 1);

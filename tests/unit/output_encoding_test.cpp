@@ -18,7 +18,7 @@ TEST(OutputCodeset, OtherLocalesConvertToTheirOwnCodeset) {
 }
 
 TEST(CtypeLocaleName, LcAllThenLcCtypeThenLang) {
-    struct {
+    const struct {
         const char* lc_all;
         const char* lc_ctype;
         const char* lang;
@@ -34,7 +34,7 @@ TEST(CtypeLocaleName, LcAllThenLcCtypeThenLang) {
 }
 
 TEST(WrittenAsUtf8ByName, OnlyNamesThatSettleIt) {
-    struct {
+    const struct {
         const char* name;
         bool expected;
     } cases[] = {

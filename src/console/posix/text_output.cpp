@@ -41,8 +41,8 @@ void choose_output_encoding() {
 void write_out(int fd, std::string_view utf8_text) {
     if (fd != STDOUT_FILENO) send_held_output();
     std::string converted;
-    std::string_view text = utf8_text;
-    if (output_conversion != no_conversion) text = converted = convert_text(output_conversion, utf8_text);
+    if (output_conversion != no_conversion) converted = convert_text(output_conversion, utf8_text);
+    const std::string_view text = output_conversion != no_conversion ? std::string_view(converted) : utf8_text;
     // Standard output goes out through held_output, behind what it holds;
     // its buffer is kept from one screen to the next.
     std::string other_output;
