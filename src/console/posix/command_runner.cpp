@@ -8,7 +8,8 @@
 #include "console/posix/terminal.h"
 
 int run_command(const char* command_line) {
-    // Output is never buffered, so nothing is pending; the typed line is.
+    // The rest of a typed line is never a later address. Held output goes out
+    // when a program starts (spawn) or the next text is written.
     drop_typed_line();
     const char* interpreter = std::getenv("COMSPEC");
     if (interpreter != nullptr && *interpreter != '\0') {
