@@ -41,3 +41,56 @@ bool written_as_utf8_by_name(std::string_view locale_name) {
     const std::string_view codeset = locale_name.substr(dot + 1, locale_name.find('@', dot) - dot - 1);
     return normalised(codeset) == "UTF8";
 }
+
+character_encoding encoding_of_codeset(std::string_view codeset) {
+    const std::string name = normalised(codeset);
+    constexpr struct {
+        std::string_view name;
+        character_encoding encoding;
+    } known[] = {
+        {"", character_encoding::utf8},
+        {"UTF8", character_encoding::utf8},
+        {"SHIFTJIS", character_encoding::shift_jis},
+        {"SJIS", character_encoding::shift_jis},
+        {"CP932", character_encoding::shift_jis},
+        {"WINDOWS31J", character_encoding::shift_jis},
+        {"MSKANJI", character_encoding::shift_jis},
+        {"EUCJP", character_encoding::euc},
+        {"EUCJPMS", character_encoding::euc},
+        {"UJIS", character_encoding::euc},
+        {"EUCKR", character_encoding::euc},
+        {"EUCCN", character_encoding::euc},
+        {"GB2312", character_encoding::euc},
+        {"GBK", character_encoding::double_byte},
+        {"CP936", character_encoding::double_byte},
+        {"BIG5", character_encoding::double_byte},
+        {"BIG5HKSCS", character_encoding::double_byte},
+        {"CP949", character_encoding::double_byte},
+        {"UHC", character_encoding::double_byte},
+    };
+    for (const auto& entry : known) {
+        if (name == entry.name) return entry.encoding;
+    }
+    return character_encoding::single_byte;
+}
+
+int character_length(character_encoding encoding, unsigned char lead) {
+    switch (encoding) {
+    case character_encoding::utf8:
+        if (lead >= 0xC2 && lead <= 0xDF) return 2;
+        if (lead >= 0xE0 && lead <= 0xEF) return 3;
+        if (lead >= 0xF0 && lead <= 0xF4) return 4;
+        return 1;
+    case character_encoding::euc:
+        if (lead == 0x8F) return 3;
+        if (lead == 0x8E || (lead >= 0xA1 && lead <= 0xFE)) return 2;
+        return 1;
+    case character_encoding::shift_jis:
+        return (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC) ? 2 : 1;
+    case character_encoding::double_byte:
+        return lead >= 0x81 && lead <= 0xFE ? 2 : 1;
+    case character_encoding::single_byte:
+        return 1;
+    }
+    return 1;
+}

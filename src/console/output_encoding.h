@@ -18,3 +18,20 @@ std::string_view ctype_locale_name(const char* lc_all, const char* lc_ctype, con
 // the system holds: no name, C, POSIX, or a name whose codeset is UTF-8 (were
 // that locale missing, the C locale would take its place, also UTF-8 here).
 bool written_as_utf8_by_name(std::string_view locale_name);
+
+// The encodings whose characters can take more than one byte, as far as the
+// program needs to know them: where a character ends, given its first byte.
+enum class character_encoding {
+    utf8,
+    euc,         // EUC-JP (and EUC-KR, EUC-CN): 0x8E and 0xA1..0xFE lead two bytes, 0x8F three
+    shift_jis,   // Shift_JIS, CP932: 0x81..0x9F and 0xE0..0xFC lead two bytes; the second may be ASCII
+    double_byte, // GBK, Big5, CP949: 0x81..0xFE lead two bytes; the second may be ASCII
+    single_byte, // every byte a character of its own
+};
+
+// The encoding of a locale's codeset; "" (the program's UTF-8) is utf8.
+character_encoding encoding_of_codeset(std::string_view codeset);
+
+// How many bytes the character that starts with lead has: 1 for a byte that
+// starts no longer character (ASCII, a stray continuation byte).
+int character_length(character_encoding encoding, unsigned char lead);

@@ -23,6 +23,8 @@ iconv_t output_conversion = no_conversion;  // none: UTF-8 goes out unchanged
 // in front of the next text, in the same write.
 std::string held_output;
 
+character_encoding chosen_encoding = character_encoding::utf8;
+
 }  // namespace
 
 void choose_output_encoding() {
@@ -33,10 +35,13 @@ void choose_output_encoding() {
     if (written_as_utf8_by_name(name)) return;
     std::setlocale(LC_CTYPE, "");
     const std::string codeset = output_codeset(::nl_langinfo(CODESET));
+    chosen_encoding = encoding_of_codeset(codeset);
     // A codeset iconv does not know is written as UTF-8: better than nothing.
     if (!codeset.empty() && output_conversion == no_conversion)
         output_conversion = open_conversion_from_utf8(codeset.c_str());
 }
+
+character_encoding terminal_encoding() { return chosen_encoding; }
 
 void write_out(int fd, std::string_view utf8_text) {
     if (fd != STDOUT_FILENO) send_held_output();

@@ -3,8 +3,13 @@
 
 #include <string_view>
 
+#include "console/output_encoding.h"
+
 // Takes the encoding from the locale (LC_CTYPE) the program runs in.
 void choose_output_encoding();
+
+// The encoding the terminal shows and types characters in, as the locale says.
+character_encoding terminal_encoding();
 
 // Writes the text to fd, converted, after what is held for standard output;
 // nothing stays buffered. On the terminal in key mode each LF goes out as CR LF.
