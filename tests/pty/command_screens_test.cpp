@@ -14,16 +14,6 @@ namespace {
 const std::string down = "\x1b[B";
 const std::string pause_prompt = "なにかキーを押してください";
 
-// The program with the recording interpreter as COMSPEC, which notes every command line in record.
-pty_options program_recording_into(const std::string& record) {
-    pty_options options;
-    options.arguments = {NETOMIRU_PROGRAM};
-    options.environment = test_environment();
-    options.environment.push_back(std::string("COMSPEC=") + NETOMIRU_RECORDING_INTERPRETER);
-    options.environment.push_back("NETOMIRU_TEST_RECORD=" + record);
-    return options;
-}
-
 // Each key once its screen is there, so that each screen can be looked at.
 void press_and_wait(pty_session& session, const std::string& key, const std::string& screen_text) {
     send_bytes(session, key);
