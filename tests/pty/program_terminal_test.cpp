@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -254,13 +255,16 @@ TEST(StopAndContinue, GiveTheTerminalBackAndTakeItAgain) {
 bool waiting_in_poll(pid_t pid) {
     std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/syscall").c_str(), "r");
     if (file == nullptr) return false;
-    long number = -1;
-    const bool read = std::fscanf(file, "%ld", &number) == 1;
+    char line[256] = {};
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
     std::fclose(file);
+    char* end = nullptr;
+    const long number = std::strtol(line, &end, 10);
+    if (!read || end == line) return false;
 #ifdef SYS_poll
-    if (read && number == SYS_poll) return true;
+    if (number == SYS_poll) return true;
 #endif
-    return read && number == SYS_ppoll;
+    return number == SYS_ppoll;
 }
 
 TEST(NonBlockingOutput, LosesNoByte) {

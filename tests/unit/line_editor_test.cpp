@@ -13,7 +13,8 @@ namespace {
 // above negative), a key without a character as 0 and its PC extended code.
 struct keys {
     std::vector<int> codes;
-    keys(const char* typed) {  // NOLINT(google-explicit-constructor): tables read better without
+    // cppcheck-suppress noExplicitConstructor ; tables read better without
+    keys(const char* typed) {  // NOLINT(google-explicit-constructor,hicpp-explicit-conversions)
         for (const char* byte = typed; *byte != '\0'; ++byte) codes.push_back(static_cast<signed char>(*byte));
     }
     keys(std::initializer_list<keys> parts) {

@@ -46,6 +46,7 @@ bool read_terminal_line(std::string& line) {
             // The terminal was found without signal keys: Ctrl+C still ends
             // the program at the prompt. Ignored, it ends the prompt only.
             ::raise(SIGINT);
+            // cppcheck-suppress unreachableCode ; raise returns when SIGINT is ignored
             prompt_ended = true;
             return false;
         }

@@ -121,6 +121,7 @@ extern "C" void stop_with_terminal_as_found(int signal_number) {
     sigaddset(&stop, signal_number);
     ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     ::raise(signal_number);
+    // cppcheck-suppress unreachableCode ; raise returns once the program goes on
     ::sigprocmask(SIG_BLOCK, &stop, nullptr);
     set_action(signal_number, stop_with_terminal_as_found, SA_RESTART);
     errno = saved_errno;
