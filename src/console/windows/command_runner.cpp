@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -61,18 +62,29 @@ bool is_this_program(const std::wstring& path) {
 }
 
 // COMSPEC as Windows finds a command name, else cmd.exe along PATH (and only
-// there: not the current directory).
-interpreter_choice command_interpreter() {
-    return choose_interpreter(environment_variable(L"COMSPEC"), environment_variable(L"PATH"),
-                              environment_variable(L"PATHEXT"), is_file, is_this_program);
+// there: not the current directory). Looked up again only when one of the
+// three variables has changed: under Wine, looking up and opening the files
+// for every redraw made a key take a third longer.
+const interpreter_choice& command_interpreter() {
+    static std::wstring looked_up_for;
+    static interpreter_choice choice;
+    const std::wstring comspec = environment_variable(L"COMSPEC");
+    const std::wstring path = environment_variable(L"PATH");
+    const std::wstring extensions = environment_variable(L"PATHEXT");
+    std::wstring variables = comspec + L'\n' + path + L'\n' + extensions;
+    if (choice.kind == interpreter_kind::missing || variables != looked_up_for) {
+        choice = choose_interpreter(comspec, path, extensions, is_file, is_this_program);
+        looked_up_for = std::move(variables);
+    }
+    return choice;
 }
 
 // What cmd.exe's cls would do, without starting it: only for a console,
 // which is what cmd.exe clears (redirected, its cls writes a form feed).
+// A handle that is no console fails the first console call.
 bool clear_console_output() {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    DWORD mode = 0;
-    return out != INVALID_HANDLE_VALUE && out != nullptr && GetConsoleMode(out, &mode) && clear_console_screen(out);
+    return out != INVALID_HANDLE_VALUE && out != nullptr && clear_console_screen(out);
 }
 
 int start_and_wait(const std::wstring& interpreter, const char* command_line) {
@@ -104,7 +116,7 @@ int start_and_wait(const std::wstring& interpreter, const char* command_line) {
 int run_command(const char* command_line) {
     // Output needs no flushing: every write has reached its handle already.
     drop_unread_input();
-    const interpreter_choice interpreter = command_interpreter();
+    const interpreter_choice& interpreter = command_interpreter();
     if (interpreter.kind == interpreter_kind::missing || interpreter.kind == interpreter_kind::this_program) return -1;
     // cmd.exe ends its cls with status 0; starting it for every redraw cost a
     // process per key.
