@@ -98,9 +98,9 @@ double milliseconds_between(bench_clock::time_point from, bench_clock::time_poin
 
 // One run: start, the first menu, the keys of the POSIX benchmark (down one
 // and back, down to the last item, up to the first), each timed to its
-// complete screen but the first, then "q".
+// complete screen but the first, then "q". A run that is not `counted` warms up.
 bool run_once(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-              contender_samples& samples) {
+              bool counted, contender_samples& samples) {
     std::vector<char> directions = {'B', 'A'};
     directions.insert(directions.end(), menu_item_count - 1, 'B');
     directions.insert(directions.end(), menu_item_count - 1, 'A');
@@ -112,7 +112,7 @@ bool run_once(const std::vector<std::string>& arguments, const std::vector<std::
     int marked = 0;
     auto failed = [&](const std::string& what) {
         finish_program(program, false, milliseconds(2000));
-        ++samples.failed_runs;
+        samples.failed_runs += counted ? 1 : 0;
         samples.last_failure = what;
         return false;
     };
@@ -129,6 +129,7 @@ bool run_once(const std::vector<std::string>& arguments, const std::vector<std::
     }
     type_bytes(program, "q");
     if (finish_program(program, true, milliseconds(5000)) < 0) return failed("did not end");
+    if (!counted) return true;
     samples.start_ms.insert(samples.start_ms.end(), start_ms.begin(), start_ms.end());
     samples.key_ms.insert(samples.key_ms.end(), key_ms.begin(), key_ms.end());
     return true;
@@ -177,8 +178,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round <= options.rounds; ++round) {
         for (std::size_t turn = 0; turn < samples.size(); ++turn) {
             const std::size_t i = (turn + static_cast<std::size_t>(round)) % samples.size();  // who goes first rotates
-            contender_samples warm_up;
-            run_once({wine, options.programs[i]}, environment, round == 0 ? warm_up : samples[i]);
+            run_once({wine, options.programs[i]}, environment, round > 0, samples[i]);
         }
     }
     print_figures("start to first screen, ms", samples, &contender_samples::start_ms);

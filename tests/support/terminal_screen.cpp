@@ -5,14 +5,15 @@
 
 namespace {
 
-std::string& cell(terminal_screen& screen, int row, int column) {
-    return screen.cells[static_cast<std::size_t>(row * screen.columns + column)];
+std::size_t cell_index(const terminal_screen& screen, int row, int column) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(screen.columns) + static_cast<std::size_t>(column);
 }
 
+std::string& cell(terminal_screen& screen, int row, int column) { return screen.cells[cell_index(screen, row, column)]; }
+
 void erase(terminal_screen& screen, int from_row, int from_column, int to_row, int to_column) {
-    const auto from = screen.cells.begin() + from_row * screen.columns + from_column;
-    const auto to = screen.cells.begin() + to_row * screen.columns + to_column;
-    if (from < to) std::fill(from, to, std::string(1, ' '));
+    const std::size_t to = cell_index(screen, to_row, to_column);
+    for (std::size_t at = cell_index(screen, from_row, from_column); at < to; ++at) screen.cells[at].assign(1, ' ');
 }
 
 void line_feed(terminal_screen& screen) {
@@ -21,7 +22,7 @@ void line_feed(terminal_screen& screen) {
         return;
     }
     screen.cells.erase(screen.cells.begin(), screen.cells.begin() + screen.columns);
-    screen.cells.resize(static_cast<std::size_t>(screen.rows * screen.columns), " ");
+    screen.cells.resize(cell_index(screen, screen.rows, 0), " ");
 }
 
 // Characters of the East Asian wide ranges take two columns.
@@ -125,7 +126,7 @@ terminal_screen blank_screen(int rows, int columns) {
     terminal_screen screen;
     screen.rows = rows;
     screen.columns = columns;
-    screen.cells.assign(static_cast<std::size_t>(rows * columns), " ");
+    screen.cells.assign(cell_index(screen, rows, 0), " ");
     return screen;
 }
 
@@ -164,7 +165,7 @@ std::vector<std::string> screen_rows(const terminal_screen& screen) {
     for (int row = 0; row < screen.rows; ++row) {
         std::string text;
         for (int column = 0; column < screen.columns; ++column)
-            text += screen.cells[static_cast<std::size_t>(row * screen.columns + column)];
+            text += screen.cells[cell_index(screen, row, column)];
         text.erase(text.find_last_not_of(' ') + 1);
         rows.push_back(text);
     }

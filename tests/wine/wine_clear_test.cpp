@@ -99,7 +99,7 @@ std::vector<std::string> walk_through_ipconfig(const std::string& comspec) {
 std::string stand_in_named(const std::string& file_name) {
     const std::string directory = fresh_file_path("interpreter");
     std::filesystem::create_directory(directory);
-    const std::string path = directory + "/" + file_name;
+    std::string path = directory + "/" + file_name;
     std::filesystem::copy_file(NETOMIRU_WINDOWS_RECORDING_INTERPRETER, path);
     return path;
 }
