@@ -9,8 +9,6 @@ std::size_t cell_index(const terminal_screen& screen, int row, int column) {
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(screen.columns) + static_cast<std::size_t>(column);
 }
 
-std::string& cell(terminal_screen& screen, int row, int column) { return screen.cells[cell_index(screen, row, column)]; }
-
 void erase(terminal_screen& screen, int from_row, int from_column, int to_row, int to_column) {
     const std::size_t to = cell_index(screen, to_row, to_column);
     for (std::size_t at = cell_index(screen, from_row, from_column); at < to; ++at) screen.cells[at].assign(1, ' ');
@@ -39,8 +37,9 @@ void put_character(terminal_screen& screen, std::string_view bytes, char32_t cod
         screen.column = 0;
         line_feed(screen);
     }
-    cell(screen, screen.row, screen.column) = std::string(bytes);
-    if (width == 2) cell(screen, screen.row, screen.column + 1).clear();
+    const std::size_t at = cell_index(screen, screen.row, screen.column);
+    screen.cells[at] = std::string(bytes);
+    if (width == 2) screen.cells[at + 1].clear();
     screen.column += width;
 }
 
