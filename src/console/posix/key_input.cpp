@@ -56,7 +56,7 @@ ssize_t read_into_decoder(int fd, std::size_t count) {
 // first always belongs to the key; the second only starts the next key after
 // Alt+character or a doubled Esc, and neither of those is Enter, so the next
 // reader is read_key again, which finds it in the decoder.
-std::size_t bytes_of_the_key(const key_decoder& current) { return escape_pending(current) ? 2 : 1; }
+std::size_t bytes_of_the_key(const key_decoder& current) { return lone_escape_pending(current) ? 2 : 1; }
 
 }  // namespace
 
