@@ -174,7 +174,7 @@ TEST_P(WholeCharacter, AtAMenuOnlyRedrawsOnce) {
     const typed_character& c = GetParam();
     std::vector<int> performed;
     start_script(keys({c.codes, press_q}), "", c.encoding);
-    run_menu(three_menu, [&](int entry) { performed.push_back(entry); });
+    run_three_menu([&](int entry) { performed.push_back(entry); });
     EXPECT_TRUE(performed.empty());
     const std::vector<std::string> menu = {menu_screen("Title", three_texts, 1, 0), menu_screen("Title", three_texts, 1, 0)};
     EXPECT_EQ(screens(), menu);
@@ -184,7 +184,7 @@ TEST_P(WholeCharacter, AtAMenuOnlyRedrawsOnce) {
 TEST_P(WholeCharacter, EndsAPauseAndNoneOfItReachesTheMenu) {
     const typed_character& c = GetParam();
     start_script(keys({press_enter, c.codes, press_down, press_q}), "", c.encoding);
-    run_menu(three_menu, [](int) { wait_any_key(); });
+    run_three_menu([](int) { wait_any_key(); });
     const std::vector<std::string> expected = {menu_screen("Title", three_texts, 1, 0) + pause_text(),
                                                menu_screen("Title", three_texts, 1, 0),
                                                menu_screen("Title", three_texts, 1, 1)};
