@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/windows/console_modes.h"
 #include "console/windows/standard_input.h"
 #include "console/windows/text_encoding.h"
 
@@ -49,12 +50,15 @@ int run_command(const char* command_line) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
+    use_tool_mode();
     if (!CreateProcessW(interpreter.c_str(), writable_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                         &startup, &process)) {
+        use_key_mode();
         return -1;
     }
     CloseHandle(process.hThread);
     WaitForSingleObject(process.hProcess, INFINITE);
+    use_key_mode();
     DWORD status = 0;
     const BOOL have_status = GetExitCodeProcess(process.hProcess, &status);
     CloseHandle(process.hProcess);
