@@ -34,6 +34,22 @@ pty_options under_wine(const char* program, const std::string& lang = "C.UTF-8")
     return options;
 }
 
+// Wine's console reads the terminal in a raw mode of its own once a program
+// has begun to read console input. Before that the terminal cooks and echoes
+// what is typed (Enter becomes LF); console_start begins it, but from another
+// thread of the console, so a test types only once the terminal is raw.
+bool console_reads_the_terminal(pty_session& session) {
+    return wait_for_modes(session, [](const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == 0; });
+}
+
+// Starts the console driver and waits until it has begun: "keys:" is shown
+// and the console reads the terminal.
+void start_driver(pty_session& session, const std::string& lang = "C.UTF-8") {
+    ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_CONSOLE_DRIVER, lang)));
+    ASSERT_TRUE(wait_for_text(session, "keys:")) << session.output;
+    ASSERT_TRUE(console_reads_the_terminal(session)) << session.output;
+}
+
 void expect_ended_with_status_zero(pty_session& session) {
     ASSERT_TRUE(wait_for_exit(session)) << session.output;
     ASSERT_TRUE(WIFEXITED(session.wait_status)) << "wait status " << session.wait_status;
@@ -75,8 +91,7 @@ void finish_keys_and_lines(pty_session& session) {
 
 TEST(WineConsole, KeysGiveThePcCodesAndTheLineItsFirstToken) {
     pty_session session;
-    ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_CONSOLE_DRIVER)));
-    ASSERT_TRUE(wait_for_text(session, "keys:")) << session.output;
+    ASSERT_NO_FATAL_FAILURE(start_driver(session));
     expect_key_codes(session, {
         {"up", "\x1b[A", {0, 72}},
         {"down", "\x1b[B", {0, 80}},
@@ -128,11 +143,11 @@ TEST(WineConsole, KeysGiveThePcCodesAndTheLineItsFirstToken) {
 
 TEST(WineConsole, KeysTypedBeforeTheFirstReadAreKeysInOrder) {
     pty_session session;
-    ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_CONSOLE_DRIVER)));
-    ASSERT_TRUE(wait_for_text(session, "keys:")) << session.output;
-    // The driver runs a command before its first read. Had Wine's console not
-    // begun reading the terminal yet, the terminal would echo these keys and
-    // turn Enter into LF (the key 10).
+    ASSERT_NO_FATAL_FAILURE(start_driver(session));
+    // The driver runs a command before its first read: the console read the
+    // terminal before it, from console_start on, or the terminal would echo
+    // these keys and turn Enter into LF (the key 10).
+    EXPECT_EQ(count_of(session, "before the first read"), 0u) << session.output;
     send_bytes(session, down + "\r" + "ab" + up);
     for (int code : {0, 80, 13, 97, 98, 0, 72}) {
         ASSERT_TRUE(wait_for_text(session, "key " + std::to_string(code) + "\r")) << code << "\n" << session.output;
@@ -145,8 +160,7 @@ TEST(WineConsole, KeysTypedBeforeTheFirstReadAreKeysInOrder) {
 // never is the key 3 there; while a key is awaited it ends nothing.
 TEST(WineConsole, CtrlCAtAKeyWaitEndsNothing) {
     pty_session session;
-    ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_CONSOLE_DRIVER)));
-    ASSERT_TRUE(wait_for_text(session, "keys:")) << session.output;
+    ASSERT_NO_FATAL_FAILURE(start_driver(session));
     send_bytes(session, "a");
     ASSERT_TRUE(wait_for_text(session, "key 97\r")) << session.output;
     send_bytes(session, "\x03");
@@ -191,8 +205,7 @@ TEST(WineConsole, AJapaneseCharacterGivesItsTwoShiftJisBytesAsNegativeCodes) {
     }
     std::setlocale(LC_ALL, "C");
     pty_session session;
-    ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_CONSOLE_DRIVER, "ja_JP.UTF-8")));
-    ASSERT_TRUE(wait_for_text(session, "keys:")) << session.output;
+    ASSERT_NO_FATAL_FAILURE(start_driver(session, "ja_JP.UTF-8"));
     // あ is 0x82 0xA0 in Shift_JIS, the full-width space 0x81 0x40.
     expect_key_codes(session, {{"hiragana a", "あ", {-126, -96}}, {"full-width space", "\u3000", {-127, 64}}});
     finish_keys_and_lines(session);
@@ -209,6 +222,7 @@ struct step {
 void walk_the_program(const std::vector<step>& steps) {
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_PROGRAM)));
+    ASSERT_TRUE(console_reads_the_terminal(session)) << session.output;
     for (const step& next : steps) {
         send_bytes(session, next.typed);
         for (const std::string& text : next.shown) {

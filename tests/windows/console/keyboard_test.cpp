@@ -134,7 +134,7 @@ TEST(WindowsKeyboard, ThePromptReadsALineInAConsoleFoundWithoutLineInput) {
     ASSERT_NE(input, INVALID_HANDLE_VALUE) << "no console";
     const DWORD saved = console_mode(input);
     ASSERT_TRUE(SetConsoleMode(input, 0));
-    const HANDLE saved_standard_input = GetStdHandle(STD_INPUT_HANDLE);
+    HANDLE saved_standard_input = GetStdHandle(STD_INPUT_HANDLE);
     SetStdHandle(STD_INPUT_HANDLE, input);
     ASSERT_TRUE(console_start());
     write_records(input, typed_text(L"  first second\r"));
