@@ -29,6 +29,13 @@ void write_format(const char* format, const char* text);  // "%s" replaced by te
 // gives its PC extended code at once (up 72, down 80, ...). Ctrl+C is 3.
 int read_key();
 
+// How many bytes the character has whose first byte read_key just gave as
+// first_code, in the encoding the console's keyboard types: 1 for ASCII and
+// for every byte that starts no longer character; for the first byte of a
+// multibyte character (Shift_JIS, EUC-JP, UTF-8, ...) its length, the next
+// calls of read_key giving the other bytes.
+int key_character_length(int first_code);
+
 // Reads the next white-space separated token of standard input into address.
 // Leading white space and empty lines are skipped. Returns false, leaving
 // address unchanged, at end of input; after a byte 0x1A (Ctrl+Z) or the end

@@ -30,8 +30,22 @@ void show_menu(int item_count, int tail_count, int selection, const char* const*
     write_text(screen.c_str());
 }
 
+void take_rest_of_character(int first_code) {
+    for (int rest = key_character_length(first_code) - 1; rest > 0; --rest) {
+        // No byte of a character is 0: a two-code key here cut the character
+        // short, and is taken whole too (PgDn's second code is 81, "Q").
+        if (read_key() == key_extended) {
+            read_key();
+            return;
+        }
+    }
+}
+
 int menu_key(int first_code, int item_count, int& selection) {
-    if (first_code != key_extended && first_code != key_extended_alt) return first_code;
+    if (first_code != key_extended && first_code != key_extended_alt) {
+        take_rest_of_character(first_code);
+        return first_code;
+    }
     switch (read_key()) {
     case key_up:
         if (selection > 0) --selection;
@@ -44,14 +58,23 @@ int menu_key(int first_code, int item_count, int& selection) {
     }
 }
 
-void run_menu(const menu_table& menu, const std::function<void(int entry)>& perform) {
+std::vector<const char*> entry_texts(std::span<const menu_entry> entries) {
+    std::vector<const char*> texts;
+    texts.reserve(entries.size());
+    for (const menu_entry& entry : entries) texts.push_back(entry.text);
+    return texts;
+}
+
+void run_menu(const char* title, std::span<const menu_entry> entries, int tail_count) {
+    const std::vector<const char*> texts = entry_texts(entries);
+    const int item_count = static_cast<int>(texts.size());
     int selection = 0;
     for (;;) {
-        show_menu(menu.item_count, menu.tail_count, selection, menu.items, menu.title);
-        int key = menu_key(read_key(), menu.item_count, selection);
+        show_menu(item_count, tail_count, selection, texts.data(), title);
+        const int key = menu_key(read_key(), item_count, selection);
         if (key == key_enter) {
-            if (selection == menu.item_count - 1) return;
-            perform(selection);
+            if (selection == item_count - 1) return;
+            entries[static_cast<std::size_t>(selection)].action();
         } else if (key == key_q || key == key_shift_q) {
             return;
         }
