@@ -219,9 +219,9 @@ struct step {
 };
 
 // Starts the program, walks the steps, and expects the last to end it with status 0.
-void walk_the_program(const std::vector<step>& steps) {
+void walk_the_program(const std::vector<step>& steps, const std::string& lang = "C.UTF-8") {
     pty_session session;
-    ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_PROGRAM)));
+    ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_PROGRAM, lang)));
     ASSERT_TRUE(console_reads_the_terminal(session)) << session.output;
     for (const step& next : steps) {
         send_bytes(session, next.typed);
@@ -271,6 +271,28 @@ TEST(WineSession, PingOfLoopbackRunsWinesPingThroughItsCmd) {
         {"q", {"(*)PING"}},
         {"q", {}},
     });
+}
+
+// In code page 932 the second byte of "Ｒ" (0x82 0x71) is "q" and that of
+// "参" (0x8E 0x51) is "Q": a character is one key that no menu acts on.
+TEST(WineSession, JapaneseCharactersWithTheBytesOfQOnlyRedraw) {
+    if (std::setlocale(LC_ALL, "ja_JP.UTF-8") == nullptr) {
+        GTEST_SKIP() << "locale ja_JP.UTF-8 not generated: Wine's console needs it for code page 932";
+    }
+    std::setlocale(LC_ALL, "C");
+    walk_the_program(
+        {
+            {"", {"(*)PING"}},
+            {"Ｒ", {"(*)PING"}},
+            {down, {"(*)TRACERT"}},
+            {up + enter, {"(*)目的のサーバーが稼働状態か調べる"}},
+            {"参", {"(*)目的のサーバーが稼働状態か調べる"}},
+            {down + down + enter, {"「PING」", pause_prompt}},
+            {"参", {"(*)ヘルプ"}},  // ends the pause whole
+            {"q", {"(*)PING"}},
+            {"q", {}},
+        },
+        "ja_JP.UTF-8");
 }
 
 TEST(WineSession, IpconfigRunsWinesIpconfigThroughItsCmdAndReportsTheLine) {
