@@ -91,7 +91,7 @@ TEST(WindowsKeyboard, KeyEventsGiveTheirCodesInOrder) {
     HANDLE input = open_console_input();
     ASSERT_NE(input, INVALID_HANDLE_VALUE) << "no console";
     ASSERT_TRUE(console_start());
-    const std::vector<INPUT_RECORD> end_mark = typed('Z', L'z');
+    const std::vector<INPUT_RECORD> end_mark = {key_event(true, 'Z', L'z')};
     for (const keyboard_case& key : keyboard_cases) {
         write_records(input, key.records);
         write_records(input, end_mark);
@@ -103,7 +103,6 @@ TEST(WindowsKeyboard, KeyEventsGiveTheirCodesInOrder) {
         std::vector<int> codes;
         for (int code = read_key(); code != 'z'; code = read_key()) codes.push_back(code);
         EXPECT_EQ(codes, key.codes) << key.name;
-        FlushConsoleInputBuffer(input);  // the end mark's release
     }
     console_stop();
     CloseHandle(input);
