@@ -45,8 +45,11 @@ bool read_token(std::string& address);
 // Runs one command line through the command interpreter and waits for it to
 // end. Pending output is written first and what remains of the line that
 // read_token last read is thrown away. Returns the interpreter's exit
-// status, or -1 when no interpreter could be started.
+// status, or -1 when no interpreter could be started (none found, or it is
+// the program itself, which would start itself again for every clear).
 int run_command(const char* command_line);
 
-// Clears the screen: run_command("cls").
+// Clears the screen: run_command("cls"). Where the interpreter is the
+// system's own and the screen a console or terminal, the program clears it
+// without starting a process.
 void clear_screen();
