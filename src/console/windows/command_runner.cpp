@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/interpreter_choice.h"
+#include "console/windows/console_modes.h"
 #include "console/windows/screen_clear.h"
 #include "console/windows/standard_input.h"
 #include "console/windows/text_encoding.h"
@@ -99,12 +100,15 @@ int start_and_wait(const std::wstring& interpreter, const char* command_line) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
+    use_tool_mode();
     if (!CreateProcessW(interpreter.c_str(), writable_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                         &startup, &process)) {
+        use_key_mode();
         return -1;
     }
     CloseHandle(process.hThread);
     WaitForSingleObject(process.hProcess, INFINITE);
+    use_key_mode();
     DWORD status = 0;
     const BOOL have_status = GetExitCodeProcess(process.hProcess, &status);
     CloseHandle(process.hProcess);
