@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "recording_program.h"
 #include "test_environment.h"
 
 namespace {

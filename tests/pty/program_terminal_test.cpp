@@ -20,6 +20,7 @@
 
 #include "pty_session.h"
 #include "stand_in_tools.h"
+#include "recording_program.h"
 #include "test_environment.h"
 
 namespace {

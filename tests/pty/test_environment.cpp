@@ -48,12 +48,3 @@ termios tool_mode_from(const termios& found) {
     modes.c_oflag |= OPOST | ONLCR;
     return modes;
 }
-
-pty_options program_recording_into(const std::string& record) {
-    pty_options options;
-    options.arguments = {NETOMIRU_PROGRAM};
-    options.environment = test_environment();
-    options.environment.push_back(std::string("COMSPEC=") + NETOMIRU_RECORDING_INTERPRETER);
-    options.environment.push_back("NETOMIRU_TEST_RECORD=" + record);
-    return options;
-}

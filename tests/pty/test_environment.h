@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "pty_session.h"
-
 // A plain PATH, TERM=xterm, the sanitizer settings of the test run itself,
 // and LANG when one is given (none: the C locale).
 std::vector<std::string> test_environment(const std::string& lang = "C.UTF-8");
@@ -29,7 +27,3 @@ termios key_mode_from(const termios& found);
 // written as CR LF by the driver.
 termios tool_mode_from(const termios& found);
 
-
-// The built program with the recording interpreter as COMSPEC, which notes
-// every command line it gets in the file record.
-pty_options program_recording_into(const std::string& record);
