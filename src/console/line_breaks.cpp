@@ -2,7 +2,9 @@
 
 #include <cstddef>
 
-void append_crlf_line_breaks(std::string& out, std::string_view text) {
+std::string crlf_line_breaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
     // A line at a time: every screen goes through here on its way out.
     for (std::size_t line_end = 0; (line_end = text.find('\n')) != std::string_view::npos;) {
         out.append(text.data(), line_end);
@@ -10,11 +12,5 @@ void append_crlf_line_breaks(std::string& out, std::string_view text) {
         text.remove_prefix(line_end + 1);
     }
     out += text;
-}
-
-std::string crlf_line_breaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    append_crlf_line_breaks(out, text);
     return out;
 }

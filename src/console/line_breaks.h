@@ -6,6 +6,3 @@
 
 // The text with every LF written as CR LF; no other byte is changed.
 std::string crlf_line_breaks(std::string_view text);
-
-// The same, appended to out.
-void append_crlf_line_breaks(std::string& out, std::string_view text);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/posix/system_calls.h"
 #include "console/posix/terminal.h"
 #include "console/posix/text_output.h"
 
@@ -36,6 +37,6 @@ bool console_start() {
 }
 
 void console_stop() {
-    send_held_output();
+    send_held_output();  // the end: nothing else would
     restore_terminal();
 }

@@ -1,7 +1,7 @@
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -20,8 +20,7 @@ key_decoder decoder;  // holds the second code of a key, and the bytes of an unf
 // A keyboard that can no longer be read gives no key at all: the menus would
 // redraw without end, so the program ends instead.
 [[noreturn]] void end_on_lost_keyboard(const std::string& reason) {
-    send_held_output();
-    restore_terminal();
+    console_stop();
     write_out(STDERR_FILENO, "netomiru: 端末 /dev/tty から読めません: " + reason + "\n");
     std::exit(EXIT_FAILURE);
 }
@@ -35,17 +34,17 @@ void wait_after_escape() {
             std::chrono::steady_clock::now() - start);
         decode_key_pause(decoder, static_cast<int>(waited.count()));
         if (!escape_pending(decoder)) return;
-        pollfd terminal{terminal_fd(), POLLIN, 0};
-        const int ready = ::poll(&terminal, 1, escape_timeout_ms - static_cast<int>(waited.count()));
+        const int ready = wait_for_input(terminal_fd(), escape_timeout_ms - static_cast<int>(waited.count()));
         if (ready > 0 || (ready < 0 && errno != EINTR)) return;  // a byte, or an error the read reports
     }
 }
 
-// Reads at most count bytes from fd and feeds them to the decoder; returns
-// what read returned.
-ssize_t read_into_decoder(int fd, std::size_t count) {
+// Reads at most count bytes with read (read_waiting or read_once) and feeds
+// them to the decoder; returns what read returned.
+template <typename Read>
+ssize_t read_into_decoder(Read read, int fd, std::size_t count) {
     unsigned char bytes[2] = {};
-    const ssize_t got = retry_on_interrupt([&] { return ::read(fd, bytes, std::min(count, sizeof bytes)); });
+    const ssize_t got = read(fd, bytes, std::min(count, sizeof bytes));
     for (ssize_t i = 0; i < got; ++i) decode_key_byte(decoder, bytes[static_cast<std::size_t>(i)]);
     return got;
 }
@@ -61,17 +60,16 @@ std::size_t bytes_of_the_key(const key_decoder& current) { return lone_escape_pe
 }  // namespace
 
 int read_key() {
-    send_held_output();  // the screen is complete before the wait
     for (int code = 0;;) {
         if (take_key_code(decoder, code)) return code;
         if (escape_pending(decoder)) {
             // A terminal sends a whole sequence at once: its rest is normally
             // there already and is read without waiting.
-            if (read_into_decoder(terminal_fd_without_wait(), bytes_of_the_key(decoder)) > 0) continue;
+            if (read_into_decoder(read_once, terminal_fd_without_wait(), bytes_of_the_key(decoder)) > 0) continue;
             wait_after_escape();
             if (take_key_code(decoder, code)) return code;
         }
-        const ssize_t got = read_into_decoder(terminal_fd(), bytes_of_the_key(decoder));
+        const ssize_t got = read_into_decoder(read_waiting, terminal_fd(), bytes_of_the_key(decoder));
         if (got == 0) end_on_lost_keyboard("入力が終わりました");
         if (got < 0) end_on_lost_keyboard(std::strerror(errno));
     }

@@ -70,7 +70,6 @@ bool standard_input_is_the_terminal() { return ::isatty(STDIN_FILENO) == 1 && is
 }  // namespace
 
 bool read_token(std::string& address) {
-    send_held_output();
     // While the prompt waits, keys are neither echoed nor cooked by the
     // terminal, and Ctrl+C ends the program.
     use_terminal_mode(terminal_mode::tool);

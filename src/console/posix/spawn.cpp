@@ -8,10 +8,6 @@
 
 #include "console/posix/system_calls.h"
 #include "console/posix/terminal.h"
-#include "console/posix/text_output.h"
-
-// POSIX leaves declaring it to the program; glibc's <unistd.h> happens to as well.
-extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace {
 
@@ -28,7 +24,7 @@ int start_noted(pid_t& child, char* const* argv) {
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setsigmask(&attributes, &previous);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    const int error = ::posix_spawnp(&child, argv[0], nullptr, &attributes, argv, environ);
+    const int error = start_program(child, argv, attributes);
     posix_spawnattr_destroy(&attributes);
     if (error == 0) note_running_command(child);
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
@@ -47,7 +43,6 @@ int spawn_and_wait(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
-    send_held_output();  // the child writes to the same screen
     pid_t child = 0;
     if (int error = start_noted(child, argv.data()); error != 0) {
         errno = error;
@@ -56,10 +51,10 @@ int spawn_and_wait(const std::vector<std::string>& arguments) {
     // Waits without reaping first: until it is reaped its pid cannot be
     // another process's, so a signal passed on meanwhile cannot go astray.
     siginfo_t ended{};
-    retry_on_interrupt([&] { return ::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT); });
+    wait_for_end(child, ended);
     note_running_command(0);
     int status = 0;
-    if (retry_on_interrupt([&] { return ::waitpid(child, &status, 0); }) == -1) return -1;
+    if (reap(child, status) == -1) return -1;
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return WEXITSTATUS(status);
 }

@@ -1,9 +1,16 @@
-// The one seam every interruptible system call of the console goes through:
+// The one seam every system call of the console that may wait goes through:
 // a call that a signal interrupted (EINTR) is simply made again, and a
 // descriptor left non-blocking by whoever started the program (EAGAIN) is
 // waited for with poll: no byte is dropped, and EAGAIN is never the end.
+//
+// It is also the one place held output goes out: in front of every write and
+// before every call here that may wait (a read, a poll, a start of a program,
+// a wait for one), so a whole screen is on the terminal before the program
+// waits, and no new way to wait can forget it.
 #pragma once
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/types.h>
 
 #include <cerrno>
@@ -19,9 +26,35 @@ auto retry_on_interrupt(Call call) {
     return result;
 }
 
-// Writes all of data to fd. Returns false when the descriptor refuses it.
+// Keeps bytes for standard output, already in the terminal's encoding, to go
+// out in front of the next write to standard output, in the same write, or
+// before anything else is written or waited for.
+void hold_output(std::string_view terminal_bytes);
+
+// Writes what is held, if anything: at the end, when nothing else will.
+void send_held_output();
+
+// Writes all of data to fd, after what is held. Returns false when the
+// descriptor refuses it.
 bool write_all(int fd, std::string_view data);
 
 // Reads at most count bytes from fd, waiting for them even when fd does not
 // wait itself. What read returns: 0 at the end, -1 on an error.
 ssize_t read_waiting(int fd, void* buffer, std::size_t count);
+
+// One read of at most count bytes, made again only when interrupted; on a
+// descriptor that does not wait, -1 with EAGAIN when nothing is there.
+ssize_t read_once(int fd, void* buffer, std::size_t count);
+
+// Waits at most timeout_ms for fd to have bytes to read. What poll returns:
+// 1 when it has, 0 after the time, -1 on an error or a signal (EINTR).
+int wait_for_input(int fd, int timeout_ms);
+
+// posix_spawnp with the program's environment. Returns 0 or the error.
+int start_program(pid_t& child, char* const* argv, const posix_spawnattr_t& attributes);
+
+// Waits for the child to end without reaping it (waitid with WNOWAIT).
+int wait_for_end(pid_t child, siginfo_t& ended);
+
+// Reaps the child (waitpid). Returns the child, or -1.
+pid_t reap(pid_t child, int& status);

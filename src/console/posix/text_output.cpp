@@ -19,11 +19,17 @@ namespace {
 
 iconv_t output_conversion = no_conversion;  // none: UTF-8 goes out unchanged
 
-// Bytes for standard output not written yet (the built-in cls): they go out
-// in front of the next text, in the same write.
-std::string held_output;
-
 character_encoding chosen_encoding = character_encoding::utf8;
+
+// write(2) directly, after what is held: every text is on the screen before
+// the call returns. No check: a screen that refuses text leaves nobody to tell.
+void write_terminal_bytes(int fd, std::string_view bytes) {
+    if (program_writes_carriage_returns(fd)) {
+        write_all(fd, crlf_line_breaks(bytes));
+    } else {
+        write_all(fd, bytes);
+    }
+}
 
 }  // namespace
 
@@ -44,42 +50,12 @@ void choose_output_encoding() {
 character_encoding terminal_encoding() { return chosen_encoding; }
 
 void write_out(int fd, std::string_view utf8_text) {
-    if (fd != STDOUT_FILENO) send_held_output();
     std::string converted;
     if (output_conversion != no_conversion) converted = convert_text(output_conversion, utf8_text);
-    const std::string_view text = output_conversion != no_conversion ? std::string_view(converted) : utf8_text;
-    // Standard output goes out through held_output, behind what it holds;
-    // its buffer is kept from one screen to the next.
-    std::string other_output;
-    std::string& out = fd == STDOUT_FILENO ? held_output : other_output;
-    if (program_writes_carriage_returns(fd)) {
-        append_crlf_line_breaks(out, text);
-    } else {
-        out += text;
-    }
-    // write(2) directly: every text is on the screen before the call returns.
-    // No check: a screen that refuses text leaves nobody to tell.
-    write_all(fd, out);
-    out.clear();
+    write_terminal_bytes(fd, output_conversion != no_conversion ? std::string_view(converted) : utf8_text);
 }
 
-void write_to_terminal(std::string_view terminal_bytes) {
-    send_held_output();
-    const int fd = terminal_fd();
-    if (program_writes_carriage_returns(fd)) {
-        write_all(fd, crlf_line_breaks(terminal_bytes));
-    } else {
-        write_all(fd, terminal_bytes);
-    }
-}
-
-void hold_output(std::string_view terminal_bytes) { held_output += terminal_bytes; }
-
-void send_held_output() {
-    if (held_output.empty()) return;
-    write_all(STDOUT_FILENO, held_output);
-    held_output.clear();
-}
+void write_to_terminal(std::string_view terminal_bytes) { write_terminal_bytes(terminal_fd(), terminal_bytes); }
 
 void write_text(const char* text) { write_out(STDOUT_FILENO, text); }
 

@@ -19,11 +19,3 @@ void write_out(int fd, std::string_view utf8_text);
 // Writes bytes already in the terminal's encoding to the terminal itself
 // (the prompt's echo), after what is held for standard output.
 void write_to_terminal(std::string_view terminal_bytes);
-
-// Keeps bytes for standard output, already in the terminal's encoding, to go
-// out in front of the next text in the same write, or before the program
-// waits or starts anything: then a whole screen reaches the terminal at once.
-void hold_output(std::string_view terminal_bytes);
-
-// Writes what is held, if anything.
-void send_held_output();
