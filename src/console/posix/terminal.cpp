@@ -189,7 +189,7 @@ bool is_the_terminal(int fd) {
     return fd == undo.fd || (fd >= 0 && fd <= STDERR_FILENO && standard_is_terminal[fd]);
 }
 
-bool program_writes_carriage_returns(int fd) {
+bool program_must_write_carriage_returns(int fd) {
     return undo.modes_changed && undo.mode == static_cast<int>(terminal_mode::key) && is_the_terminal(fd);
 }
 

@@ -35,7 +35,7 @@ bool is_the_terminal(int fd);
 
 // True while the program itself must write each LF to fd as CR LF: fd is the
 // terminal and the terminal is in key mode.
-bool program_writes_carriage_returns(int fd);
+bool program_must_write_carriage_returns(int fd);
 
 // Every switch takes effect at once and keeps keys typed ahead.
 void use_terminal_mode(terminal_mode mode);

@@ -24,7 +24,7 @@ character_encoding chosen_encoding = character_encoding::utf8;
 // write(2) directly, after what is held: every text is on the screen before
 // the call returns. No check: a screen that refuses text leaves nobody to tell.
 void write_terminal_bytes(int fd, std::string_view bytes) {
-    if (program_writes_carriage_returns(fd)) {
+    if (program_must_write_carriage_returns(fd)) {
         write_all(fd, crlf_line_breaks(bytes));
     } else {
         write_all(fd, bytes);
