@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/command_translation.h"
+#include "console/posix/pure/command_translation.h"
 #include "screens/command_line.h"
 
 namespace {

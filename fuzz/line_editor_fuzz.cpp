@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/line_editor.h"
+#include "console/posix/pure/line_editor.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/path_search.h"
+#include "console/posix/pure/path_search.h"
 
 namespace {
 

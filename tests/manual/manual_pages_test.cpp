@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/command_translation.h"
+#include "console/posix/pure/command_translation.h"
 
 namespace {
 

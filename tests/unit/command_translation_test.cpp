@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/command_translation.h"
+#include "console/posix/pure/command_translation.h"
 
 namespace {
 

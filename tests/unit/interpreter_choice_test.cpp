@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/interpreter_choice.h"
+#include "console/windows/pure/interpreter_choice.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/line_editor.h"
+#include "console/posix/pure/line_editor.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/path_search.h"
+#include "console/posix/pure/path_search.h"
 
 namespace {
 

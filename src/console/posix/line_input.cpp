@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/line_editor.h"
+#include "console/posix/pure/line_editor.h"
 #include "console/posix/system_calls.h"
 #include "console/posix/terminal.h"
 #include "console/posix/text_output.h"

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <optional>
 
-#include "console/command_translation.h"
 #include "console/console.h"
-#include "console/path_search.h"
+#include "console/posix/pure/command_translation.h"
+#include "console/posix/pure/path_search.h"
 #include "console/posix/spawn.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/interpreter_choice.h"
-#include "console/windows/console_modes.h"
+#include "console/windows/console_keyboard.h"
+#include "console/windows/pure/interpreter_choice.h"
 #include "console/windows/screen_clear.h"
 #include "console/windows/standard_input.h"
 #include "console/windows/text_encoding.h"

@@ -1,5 +1,7 @@
-// The console keyboard: console_start, console_stop, read_key and the two
-// input modes the program keeps between start and stop.
+// The console keyboard: read_key and the two input modes the program keeps
+// between console_start and console_stop.
+#include "console/windows/console_keyboard.h"
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/windows/console_modes.h"
 #include "console/windows/text_encoding.h"
 #include "console/windows/text_output.h"
 #include "console/windows_key_table.h"
@@ -18,7 +19,7 @@ namespace {
 // standard input is redirected.
 HANDLE keyboard = INVALID_HANDLE_VALUE;
 
-// The input mode console_start found, which console_stop puts back.
+// The input mode open_keyboard found, which close_keyboard puts back.
 DWORD found_mode = 0;
 bool mode_found = false;
 
@@ -88,7 +89,7 @@ void queue_key(const KEY_EVENT_RECORD& key) {
 
 }  // namespace
 
-bool console_start() {
+bool open_keyboard(DWORD& error) {
     keyboard = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, 0, nullptr);
     // Wine's console starts reading the terminal, and puts it in its raw
@@ -98,17 +99,14 @@ bool console_start() {
     // screen is drawn, so keys typed as that screen appears are keys.
     if (keyboard != INVALID_HANDLE_VALUE) WaitForSingleObject(keyboard, 0);
     if (keyboard == INVALID_HANDLE_VALUE || !GetConsoleMode(keyboard, &found_mode)) {
-        const std::string error = std::to_string(GetLastError());
-        console_stop();
-        write_to_standard_error("netomiru: コンソールのキーボード (CONIN$) を読めません (エラー " + error + ")\n");
+        error = GetLastError();
         return false;
     }
     mode_found = true;
-    use_key_mode();
     return true;
 }
 
-void console_stop() {
+void close_keyboard() {
     if (mode_found) {
         SetConsoleMode(keyboard, found_mode);
         SetConsoleCtrlHandler(nullptr, FALSE);

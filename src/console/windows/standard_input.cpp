@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "console/token_reader.h"
-#include "console/windows/console_modes.h"
+#include "console/windows/console_keyboard.h"
 
 namespace {
 

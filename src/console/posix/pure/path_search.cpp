@@ -1,4 +1,4 @@
-#include "console/path_search.h"
+#include "console/posix/pure/path_search.h"
 
 #include "console/text_format.h"
 

@@ -1,4 +1,4 @@
-#include "console/line_editor.h"
+#include "console/posix/pure/line_editor.h"
 
 #include <string_view>
 

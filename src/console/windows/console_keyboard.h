@@ -1,7 +1,18 @@
-// The two input modes the console keyboard keeps between console_start and
-// console_stop, as the POSIX terminal does. Both do nothing before
-// console_start and after console_stop.
+// The console keyboard (CONIN$), opened by console_start and given back by
+// console_stop, and the two input modes it keeps between them, as the POSIX
+// terminal does. The modes do nothing before console_start and after
+// console_stop.
 #pragma once
+
+#include <windows.h>
+
+// Opens CONIN$ and keeps the mode it was found in. On failure, error is
+// GetLastError's code.
+bool open_keyboard(DWORD& error);
+
+// Puts the mode back as found, closes CONIN$ and forgets keys read but not
+// delivered. Safe to call twice.
+void close_keyboard();
 
 // Key mode, for the menus and whatever they draw: no line input, echo or
 // processed input, so every key typed, Ctrl+C too, waits in order as one key

@@ -1,4 +1,4 @@
-#include "console/interpreter_choice.h"
+#include "console/windows/pure/interpreter_choice.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "console/command_translation.h"
+#include "console/posix/pure/command_translation.h"
 
 #include <algorithm>
 #include <array>
