@@ -27,11 +27,11 @@ std::string ratio_text(double value, double against) {
 // A goal is a limit on value / against: at most, or with `strictly` below.
 void print_goal(const char* what, double value, double against, double limit, bool strictly, const char* peer) {
     if (against <= 0 || value <= 0) {
-        std::printf("  %-40s not measured\n", what);
+        std::printf("  %-42s not measured\n", what);
         return;
     }
     const double ratio = value / against;
-    std::printf("  %-40s %5.2fx %-10s %s\n", what, ratio, peer, (strictly ? ratio < limit : ratio <= limit) ? "met" : "MISSED");
+    std::printf("  %-42s %5.2fx %-10s %s\n", what, ratio, peer, (strictly ? ratio < limit : ratio <= limit) ? "met" : "MISSED");
 }
 
 }  // namespace
