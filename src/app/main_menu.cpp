@@ -4,19 +4,6 @@
 
 namespace {
 
-constexpr const char* main_items[] = {
-    "PING",
-    "TRACERT",
-    "IPCONFIG",
-    "NETSTAT",
-    "NSLOOKUP",
-    "各コマンドのヘルプ",
-    "このソフトについて",
-    "終了",
-};
-
-constexpr menu_table main_menu_table = {"ネトミル（ネットワーク）Ver2.00", main_items, 8, 3};
-
 constexpr const char* about_page[] = {
     "「ネトミル(ネットワーク)Ver2.00」\n",
     "このソフトはDOSコマンドの使い方が分からなくても、DOSが使えるというソフトです。\n",
@@ -28,44 +15,18 @@ constexpr const char* about_page[] = {
     nullptr,
 };
 
-enum main_entry {
-    entry_ping,
-    entry_tracert,
-    entry_ipconfig,
-    entry_netstat,
-    entry_nslookup,
-    entry_help,
-    entry_about,
-};
-
 }  // namespace
 
 void main_menu() {
-    run_menu(main_menu_table, [](int entry) {
-        switch (entry) {
-        case entry_ping:
-            ping_screen();
-            break;
-        case entry_tracert:
-            tracert_screen();
-            break;
-        case entry_ipconfig:
-            ipconfig_screen();
-            break;
-        case entry_netstat:
-            netstat_screen();
-            break;
-        case entry_nslookup:
-            nslookup_screen();
-            break;
-        case entry_help:
-            help_menu();
-            break;
-        case entry_about:
-            show_page(about_page);
-            break;
-        default:
-            break;
-        }
-    });
+    const menu_entry entries[] = {
+        {"PING", ping_screen},
+        {"TRACERT", tracert_screen},
+        {"IPCONFIG", ipconfig_screen},
+        {"NETSTAT", netstat_screen},
+        {"NSLOOKUP", nslookup_screen},
+        {"各コマンドのヘルプ", help_menu},
+        {"このソフトについて", [] { show_page(about_page); }},
+        {"終了", {}},
+    };
+    run_menu("ネトミル（ネットワーク）Ver2.00", entries, 3);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "console/text_format.h"
 #include "console/token_reader.h"
 
 namespace {
@@ -16,8 +17,6 @@ struct translation_row {
     const char* packages;
     std::array<const char*, 3> alternatives;  // unused ones are nullptr
 };
-
-constexpr const char* address_word = "%s";
 
 constexpr translation_row translation_table[] = {
     // Four echo requests and no name lookups, as the Windows ping does.
@@ -43,28 +42,11 @@ constexpr translation_row translation_table[] = {
     {"netstat -r", "iproute2 または net-tools", {"ip route show; ip -6 route show", "netstat -rn", "route -n"}},
 };
 
-std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        std::size_t end = text.find(separator);
-        parts.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) return parts;
-        text.remove_prefix(end + separator.size());
-    }
-}
-
 std::vector<std::string_view> words_of(std::string_view line) {
     std::vector<std::string_view> words;
-    std::size_t start = 0;
-    while (start < line.size()) {
-        if (is_token_space(line[start])) {
-            ++start;
-            continue;
-        }
-        std::size_t end = start;
-        while (end < line.size() && !is_token_space(line[end])) ++end;
-        words.push_back(line.substr(start, end - start));
-        start = end;
+    std::size_t end = 0;
+    for (std::string_view word = next_word(line, 0, end); !word.empty(); word = next_word(line, end, end)) {
+        words.push_back(word);
     }
     return words;
 }
@@ -72,10 +54,10 @@ std::vector<std::string_view> words_of(std::string_view line) {
 // Matches the line's words against a row's command line word by word; the
 // address word takes exactly one word. Returns false when they differ.
 bool matches(std::string_view row_line, const std::vector<std::string_view>& words, std::string& address) {
-    std::vector<std::string_view> pattern = split(row_line, " ");
+    std::vector<std::string_view> pattern = split_at(row_line, " ");
     if (pattern.size() != words.size()) return false;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (pattern[i] == address_word) {
+        if (pattern[i] == text_placeholder) {
             address = words[i];
         } else if (pattern[i] != words[i]) {
             return false;
@@ -86,10 +68,10 @@ bool matches(std::string_view row_line, const std::vector<std::string_view>& wor
 
 command_steps steps_of(std::string_view alternative, const std::string& address) {
     command_steps steps;
-    for (std::string_view program : split(alternative, "; ")) {
+    for (std::string_view program : split_at(alternative, "; ")) {
         program_arguments arguments;
-        for (std::string_view word : split(program, " ")) {
-            arguments.emplace_back(word == address_word ? std::string_view(address) : word);
+        for (std::string_view word : split_at(program, " ")) {
+            arguments.emplace_back(word == text_placeholder ? std::string_view(address) : word);
         }
         steps.push_back(std::move(arguments));
     }

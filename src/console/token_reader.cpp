@@ -12,14 +12,19 @@ bool is_token_space(char byte) {
     return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }
 
+std::string_view next_word(std::string_view text, std::size_t from, std::size_t& end) {
+    std::size_t start = from;
+    while (start < text.size() && is_token_space(text[start])) ++start;
+    end = start;
+    while (end < text.size() && !is_token_space(text[end])) ++end;
+    return text.substr(start, end - start);
+}
+
 bool next_token(token_input& input, const line_source& read_line, std::string& address) {
     for (;;) {
-        std::size_t start = 0;
-        while (start < input.line.size() && is_token_space(input.line[start])) ++start;
-        if (start < input.line.size()) {
-            std::size_t end = start;
-            while (end < input.line.size() && !is_token_space(input.line[end])) ++end;
-            address.assign(input.line, start, end - start);
+        std::size_t end = 0;
+        if (const std::string_view token = next_word(input.line, 0, end); !token.empty()) {
+            address.assign(token);
             input.line.erase(0, end);
             return true;
         }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 struct token_input {
     std::string line;     // bytes of the current line not yet consumed
@@ -16,6 +18,10 @@ using line_source = std::function<bool(std::string& line)>;
 
 // White space is 0x09..0x0D and 0x20; bytes of 0x80 and above never are.
 bool is_token_space(char byte);
+
+// The first run of bytes without white space in text at or after from, or an
+// empty view when there is none; end is set to where the run ends.
+std::string_view next_word(std::string_view text, std::size_t from, std::size_t& end);
 
 // Takes the next token, reading further lines only while none has begun.
 // The bytes that follow the token on its line stay in input.line.

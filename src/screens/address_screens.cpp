@@ -50,56 +50,33 @@ void run_with_address(const address_row& row) {
     run_and_report(command_line);
 }
 
-constexpr const char* ping_items[] = {
-    "目的のサーバーが稼働状態か調べる",
-    "アドレスの解決(IP→コンピュータ名)",
-    "ヘルプ",
-    "戻る",
-};
-constexpr const char* tracert_items[] = {
-    "指定アドレスの経路表示",
-    "指定アドレスの経路を,IPアドレスで表示",
-    "ヘルプ",
-    "戻る",
-};
-constexpr const char* nslookup_items[] = {
-    "指定DNS情報の表示",
-    "ヘルプ",
-    "戻る",
-};
-
-constexpr menu_table ping_menu = {"PING", ping_items, 4, 2};
-constexpr menu_table tracert_menu = {"TRACERT", tracert_items, 4, 2};
-constexpr menu_table nslookup_menu = {"NSLOOKUP", nslookup_items, 3, 2};
-
-// The two-command screens share one shape: entries 0 and 1 prompt, entry 2 is help.
-void run_two_row_screen(const menu_table& menu, const address_row& first, const address_row& second, page help) {
-    run_menu(menu, [&](int entry) {
-        switch (entry) {
-        case 0:
-            run_with_address(first);
-            break;
-        case 1:
-            run_with_address(second);
-            break;
-        case 2:
-            show_page(help);
-            break;
-        default:
-            break;
-        }
-    });
-}
-
 }  // namespace
 
-void ping_screen() { run_two_row_screen(ping_menu, ping_row, ping_resolve_row, ping_help_page); }
+void ping_screen() {
+    const menu_entry entries[] = {
+        {"目的のサーバーが稼働状態か調べる", [] { run_with_address(ping_row); }},
+        {"アドレスの解決(IP→コンピュータ名)", [] { run_with_address(ping_resolve_row); }},
+        {"ヘルプ", [] { show_page(ping_help_page); }},
+        {"戻る", {}},
+    };
+    run_menu("PING", entries, 2);
+}
 
-void tracert_screen() { run_two_row_screen(tracert_menu, tracert_row, tracert_by_ip_row, tracert_help_page); }
+void tracert_screen() {
+    const menu_entry entries[] = {
+        {"指定アドレスの経路表示", [] { run_with_address(tracert_row); }},
+        {"指定アドレスの経路を,IPアドレスで表示", [] { run_with_address(tracert_by_ip_row); }},
+        {"ヘルプ", [] { show_page(tracert_help_page); }},
+        {"戻る", {}},
+    };
+    run_menu("TRACERT", entries, 2);
+}
 
 void nslookup_screen() {
-    run_menu(nslookup_menu, [](int entry) {
-        if (entry == 0) run_with_address(nslookup_row);
-        if (entry == 1) show_page(nslookup_help_page);
-    });
+    const menu_entry entries[] = {
+        {"指定DNS情報の表示", [] { run_with_address(nslookup_row); }},
+        {"ヘルプ", [] { show_page(nslookup_help_page); }},
+        {"戻る", {}},
+    };
+    run_menu("NSLOOKUP", entries, 2);
 }

@@ -10,7 +10,7 @@ void run_and_report(const char* command_line) {
     wait_any_key();
 }
 
-void run_prepared_command(const char* command_line) {
+void run_on_cleared_screen(const char* command_line) {
     clear_screen();
     run_and_report(command_line);
 }

@@ -6,4 +6,4 @@
 void run_and_report(const char* command_line);
 
 // The same on a cleared screen: how every prepared command line is run.
-void run_prepared_command(const char* command_line);
+void run_on_cleared_screen(const char* command_line);

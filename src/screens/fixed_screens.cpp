@@ -1,72 +1,50 @@
+#include <vector>
+
 #include "console/console.h"
 #include "screens/command_run.h"
 #include "screens/screens.h"
 
 namespace {
 
-constexpr const char* ipconfig_items[] = {"自IPの表示", "すべての情報を表示", "ヘルプ", "戻る"};
-constexpr menu_table ipconfig_menu = {"IPCONFIG", ipconfig_items, 4, 2};
-
-constexpr const char* netstat_items[] = {
-    "現在有効な接続を表示する",
-    "すべての接続を表示する",
-    "インターフェイスの統計情報を表示",
-    "プロトコルレベルの統計情報を表示",
-    "ルーティング・テーブルを表示",
-    "ヘルプ",
-    "戻る",
-};
-constexpr menu_table netstat_menu = {"NETSTAT", netstat_items, 7, 2};
-
-constexpr const char* protocol_items[] = {"TCP", "UDP"};
-constexpr const char* protocol_commands[] = {"netstat -p tcp", "netstat -p udp"};
-constexpr int protocol_count = 2;
-
 // Its own loop, with no way out but Enter: "q" and "Q" only redraw it. The
 // protocol index belongs to the caller, so the choice opens on the one used last.
 void protocol_choice(int& protocol) {
-    for (;;) {
-        show_menu(protocol_count, 0, protocol, protocol_items, "TCPかUDPの選択");
-        if (menu_key(read_key(), protocol_count, protocol) == key_enter) break;
-    }
     // No clear: the statistics start right below the protocol menu.
-    run_and_report(protocol_commands[protocol]);
+    const menu_entry entries[] = {
+        {"TCP", [] { run_and_report("netstat -p tcp"); }},
+        {"UDP", [] { run_and_report("netstat -p udp"); }},
+    };
+    const std::vector<const char*> texts = entry_texts(entries);
+    const int item_count = static_cast<int>(texts.size());
+    for (;;) {
+        show_menu(item_count, 0, protocol, texts.data(), "TCPかUDPの選択");
+        if (menu_key(read_key(), item_count, protocol) == key_enter) break;
+    }
+    entries[static_cast<std::size_t>(protocol)].action();
 }
 
 }  // namespace
 
 void ipconfig_screen() {
-    run_menu(ipconfig_menu, [](int entry) {
-        if (entry == 0) run_prepared_command("ipconfig");
-        if (entry == 1) run_prepared_command("ipconfig/all");
-        if (entry == 2) show_page(ipconfig_help_page);
-    });
+    const menu_entry entries[] = {
+        {"自IPの表示", [] { run_on_cleared_screen("ipconfig"); }},
+        {"すべての情報を表示", [] { run_on_cleared_screen("ipconfig/all"); }},
+        {"ヘルプ", [] { show_page(ipconfig_help_page); }},
+        {"戻る", {}},
+    };
+    run_menu("IPCONFIG", entries, 2);
 }
 
 void netstat_screen() {
     int protocol = 0;  // TCP on every new visit, kept between uses within one
-    run_menu(netstat_menu, [&protocol](int entry) {
-        switch (entry) {
-        case 0:
-            run_prepared_command("netstat");
-            break;
-        case 1:
-            run_prepared_command("netstat -a");
-            break;
-        case 2:
-            run_prepared_command("netstat -e");
-            break;
-        case 3:
-            protocol_choice(protocol);
-            break;
-        case 4:
-            run_prepared_command("netstat -r");
-            break;
-        case 5:
-            show_page(netstat_help_page);
-            break;
-        default:
-            break;
-        }
-    });
+    const menu_entry entries[] = {
+        {"現在有効な接続を表示する", [] { run_on_cleared_screen("netstat"); }},
+        {"すべての接続を表示する", [] { run_on_cleared_screen("netstat -a"); }},
+        {"インターフェイスの統計情報を表示", [] { run_on_cleared_screen("netstat -e"); }},
+        {"プロトコルレベルの統計情報を表示", [&protocol] { protocol_choice(protocol); }},
+        {"ルーティング・テーブルを表示", [] { run_on_cleared_screen("netstat -r"); }},
+        {"ヘルプ", [] { show_page(netstat_help_page); }},
+        {"戻る", {}},
+    };
+    run_menu("NETSTAT", entries, 2);
 }

@@ -44,14 +44,23 @@ int menu_key(int first_code, int item_count, int& selection) {
     }
 }
 
-void run_menu(const menu_table& menu, const std::function<void(int entry)>& perform) {
+std::vector<const char*> entry_texts(std::span<const menu_entry> entries) {
+    std::vector<const char*> texts;
+    texts.reserve(entries.size());
+    for (const menu_entry& entry : entries) texts.push_back(entry.text);
+    return texts;
+}
+
+void run_menu(const char* title, std::span<const menu_entry> entries, int tail_count) {
+    const std::vector<const char*> texts = entry_texts(entries);
+    const int item_count = static_cast<int>(texts.size());
     int selection = 0;
     for (;;) {
-        show_menu(menu.item_count, menu.tail_count, selection, menu.items, menu.title);
-        int key = menu_key(read_key(), menu.item_count, selection);
+        show_menu(item_count, tail_count, selection, texts.data(), title);
+        const int key = menu_key(read_key(), item_count, selection);
         if (key == key_enter) {
-            if (selection == menu.item_count - 1) return;
-            perform(selection);
+            if (selection == item_count - 1) return;
+            entries[static_cast<std::size_t>(selection)].action();
         } else if (key == key_q || key == key_shift_q) {
             return;
         }

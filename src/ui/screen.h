@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <span>
+#include <vector>
 
 // Key codes as read_key gives them.
 inline constexpr int key_enter = 13;
@@ -13,13 +15,12 @@ inline constexpr int key_extended_alt = 224;  // first of two codes (other keybo
 inline constexpr int key_up = 72;
 inline constexpr int key_down = 80;
 
-// A menu: the title and its items. The last tail_count items are set apart by
-// a rule; the last item always leaves the menu ("戻る" or "終了").
-struct menu_table {
-    const char* title;
-    const char* const* items;
-    int item_count;
-    int tail_count;
+// One entry of a menu: its text and what Enter on it does. A menu is a table
+// of these, so adding a command is adding a row. The last entry of every menu
+// leaves it ("戻る" or "終了") and has no action.
+struct menu_entry {
+    const char* text;
+    std::function<void()> action;
 };
 
 // A page is a list of text pieces printed back to back, ended by nullptr.
@@ -42,6 +43,10 @@ void wait_any_key();
 void report_run(const char* command_line);
 
 // The menu loop: draws the menu, reads keys, and on Enter performs the marked
-// entry through perform(entry); Enter on the last entry, "q" and "Q" leave.
-// The marker starts on the first entry and is kept across actions.
-void run_menu(const menu_table& menu, const std::function<void(int entry)>& perform);
+// entry's action; Enter on the last entry, "q" and "Q" leave. The last
+// tail_count entries are set apart by a rule. The marker starts on the first
+// entry and is kept across actions.
+void run_menu(const char* title, std::span<const menu_entry> entries, int tail_count);
+
+// The texts of the entries, in order, as show_menu takes them.
+std::vector<const char*> entry_texts(std::span<const menu_entry> entries);

@@ -39,6 +39,16 @@ std::string help_menu_screen(int marked) {
     return menu_screen("各項目のヘルプ", {"PING", "TRACERT", "IPCONFIG", "NETSTAT", "NSLOOKUP", "戻る"}, 1, marked);
 }
 
+const std::vector<std::string> about_pieces = {
+    "「ネトミル(ネットワーク)Ver2.00」\n",
+    "このソフトはDOSコマンドの使い方が分からなくても、DOSが使えるというソフトです。\n",
+    "ネットワーク関連コマンドを簡単に実行することができます、ネット調査、サーバーの稼動状態の確認に便利でしょう。\n",
+    "使い方は簡単で↑↓で実行したいコマンドに*を持ってきてエンターキーを押せばOKです。\n",
+    "またQキーを押すことでメインメニューでは終了、サブメニューではメインメニューに戻ることができます。\n",
+    "より良いソフトになるよう改良と機能拡張を頑張っていきますので、今後ともよろしくお願いします。\n",
+    "ネトミル開発チーム\n",
+};
+
 const std::vector<std::string> ping_help_pieces = {
     "「PING」\n",
     "このコマンドは目的のサーバーにパケットを送信して、サーバーがダウンしてないか調べます。\n",

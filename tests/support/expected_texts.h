@@ -14,6 +14,9 @@ std::string netstat_menu_screen(int marked);
 std::string protocol_menu_screen(int marked);
 std::string help_menu_screen(int marked);
 
+// The about page's pieces.
+extern const std::vector<std::string> about_pieces;
+
 // The help pages' pieces, in the help menu's order.
 extern const std::vector<std::string> ping_help_pieces;
 extern const std::vector<std::string> tracert_help_pieces;

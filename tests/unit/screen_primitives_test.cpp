@@ -7,8 +7,12 @@
 
 namespace {
 
-const char* const three_items[] = {"one", "two", "back"};
-const menu_table three_menu = {"Title", three_items, 3, 1};
+// A three-entry menu whose actions record the entry performed, or run the
+// given action instead.
+void run_three_menu(const std::function<void(int entry)>& perform) {
+    const menu_entry entries[] = {{"one", [&] { perform(0); }}, {"two", [&] { perform(1); }}, {"back", {}}};
+    run_menu("Title", entries, 1);
+}
 const std::vector<std::string> three_texts = {"one", "two", "back"};
 
 TEST(ShowMenu, DrawsFrameTitleItemsAndTheRuleBeforeTheTail) {
@@ -111,7 +115,7 @@ TEST(ShowPage, ClearsThenPrintsPiecesBackToBackThenPauses) {
 TEST(RunMenu, EveryKeyThatIsNotAnActionOnlyRedraws) {
     std::vector<int> performed;
     start_script(keys({press_up, press_left, press_f1, {'x'}, {'1'}, {27}, {3}, {-29}, press_q}));
-    run_menu(three_menu, [&](int entry) { performed.push_back(entry); });
+    run_three_menu([&](int entry) { performed.push_back(entry); });
     EXPECT_TRUE(performed.empty());
     const std::vector<std::string> drawn = screens();
     ASSERT_EQ(drawn.size(), 9u);
@@ -121,7 +125,7 @@ TEST(RunMenu, EveryKeyThatIsNotAnActionOnlyRedraws) {
 TEST(RunMenu, EnterPerformsTheMarkedEntryAndKeepsTheMarker) {
     std::vector<int> performed;
     start_script(keys({press_down, press_enter, press_enter, press_shift_q}));
-    run_menu(three_menu, [&](int entry) { performed.push_back(entry); });
+    run_three_menu([&](int entry) { performed.push_back(entry); });
     EXPECT_EQ(performed, (std::vector<int>{1, 1}));
     EXPECT_EQ(screens().back(), menu_screen("Title", three_texts, 1, 1));
     EXPECT_EQ(keys_left(), 0u);
@@ -130,7 +134,7 @@ TEST(RunMenu, EnterPerformsTheMarkedEntryAndKeepsTheMarker) {
 TEST(RunMenu, EnterOnTheLastEntryLeavesAtOnce) {
     bool performed = false;
     start_script(keys({press_down, press_down, press_down, press_enter, press_q}));
-    run_menu(three_menu, [&](int) { performed = true; });
+    run_three_menu([&](int) { performed = true; });
     EXPECT_FALSE(performed);
     EXPECT_EQ(keys_left(), 1u);
     EXPECT_EQ(screens().back(), menu_screen("Title", three_texts, 1, 2));
@@ -138,7 +142,7 @@ TEST(RunMenu, EnterOnTheLastEntryLeavesAtOnce) {
 
 TEST(RunMenu, QAtAPauseOnlyEndsThePause) {
     start_script(keys({press_enter, press_q, press_down, press_q}));
-    run_menu(three_menu, [](int) { wait_any_key(); });
+    run_three_menu([](int) { wait_any_key(); });
     const std::vector<std::string> drawn = screens();
     ASSERT_EQ(drawn.size(), 3u);
     EXPECT_EQ(drawn[0], menu_screen("Title", three_texts, 1, 0) + pause_text());
@@ -148,15 +152,15 @@ TEST(RunMenu, QAtAPauseOnlyEndsThePause) {
 
 TEST(RunMenu, ATwoCodeKeyEndingAPauseIsNotSeenByTheMenu) {
     start_script(keys({press_down, press_enter, press_up, press_q}));
-    run_menu(three_menu, [](int) { wait_any_key(); });
+    run_three_menu([](int) { wait_any_key(); });
     // The up arrow ended the pause; the marker stays on the second entry.
     EXPECT_EQ(screens().back(), menu_screen("Title", three_texts, 1, 1));
 }
 
 TEST(RunMenu, StartsOnTheFirstEntryEachTime) {
     start_script(keys({press_down, press_q, press_q}));
-    run_menu(three_menu, [](int) {});
-    run_menu(three_menu, [](int) {});
+    run_three_menu([](int) {});
+    run_three_menu([](int) {});
     EXPECT_EQ(screens().back(), menu_screen("Title", three_texts, 1, 0));
 }
 
