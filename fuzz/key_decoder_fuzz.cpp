@@ -7,9 +7,13 @@
 // codes or the unknown-key code) whose second code is ready at once.
 //
 // Odd: only whole key sequences as terminals send them, each chosen by the
-// input from the keys the decoder knows. Each gives exactly its key: one
-// two-code key with a known PC code, or (lone Esc, keypad) one character,
-// and never the characters 13, "q" or "Q", which the menus act on.
+// input from the keys the decoder knows, with or without an ESC before it
+// (Alt, as rxvt sends it). Each gives exactly its key: one two-code key with
+// a known PC code, or (lone Esc, keypad, a reported character) one key, and
+// never the characters 13, "q" or "Q", which the menus act on, unless the
+// sequence reports that very character with modifiers that leave it so
+// (Shift+q is "Q", Ctrl+M is Enter). When the link stalls right after the
+// ESC that starts a sequence, the Esc key (or Alt+Esc) is all it gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -38,14 +42,14 @@ void require(bool condition) {
 }
 
 // The second codes of two-code keys, as the PC keyboard convention numbers
-// them: Shift+Tab and Alt+letters 15-50, F1-F10 59-68 and their Shift, Ctrl and
+// them: Alt+Esc 1, Alt+Backspace 14, Alt+Enter 28, Shift+Tab and Alt+letters 15-50, F1-F10 59-68 and their Shift, Ctrl and
 // Alt forms 84-113, the cursor block 71-83 and its Ctrl and Alt forms, Alt+digits
 // 120-131, F11 and F12 133-140. 255 is the decoder's code for a key it does not know.
 struct code_range {
     int first, last;
 };
 constexpr code_range pc_code_ranges[] = {
-    {15, 25},   {30, 38},   {44, 50},   {59, 68},   {71, 73},   {75, 75},   {77, 77},   {79, 83},
+    {1, 1},     {14, 25},   {28, 28},   {30, 38},   {44, 50},   {59, 68},   {71, 73},   {75, 75},   {77, 77},   {79, 83},
     {84, 113},  {115, 119}, {120, 131}, {132, 141}, {145, 148}, {151, 153}, {155, 155}, {157, 157},
     {159, 163}, {165, 165}, {255, 255},
 };
@@ -97,84 +101,145 @@ void run_any_bytes(input_bytes input) {
 
 // The keys of the terminal key table, written out again from the key list
 // rather than taken from the decoder's own table.
-constexpr char csi_letters[] = "ABCDHFPQRSZ";  // arrows, Home, End, F1-F4, Shift+Tab
-constexpr char ss3_letters[] = "ABCDHFPQRS";
+constexpr char csi_letters[] = "ABCDHFPQRSZabcd";  // arrows, Home, End, F1-F4, Shift+Tab, rxvt's Shift arrows
+constexpr char ss3_letters[] = "ABCDHFPQRSabcd";   // ... and rxvt's Ctrl arrows
 constexpr int tilde_numbers[] = {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
 constexpr char linux_letters[] = "ABCDE";
 // Alt with a character, sent as ESC and the character: letters of either case
-// ("O" would start SS3), digits, "-", "=", Tab.
-constexpr char alt_characters[] = "qwertyuiopasdfghjklzxcvbnmQWERTYUIPASDFGHJKLZXCVBNM1234567890-=\t";
+// ("O" would start SS3), digits, "-", "=", Tab, Enter (CR, LF), Backspace (DEL, BS).
+constexpr char alt_characters[] = "qwertyuiopasdfghjklzxcvbnmQWERTYUIPASDFGHJKLZXCVBNM1234567890-=\t\r\n\x7f\b";
 // Application keypad keys that carry a character (keypad Enter, "ESC O M", is Enter).
 constexpr char keypad_letters[] = "Xjklmnopqrstuvwxy";
+// Characters reported with modifiers: the acting ones, letters that Ctrl
+// turns into Enter, and keys with codes of their own.
+constexpr int reported_characters[] = {'q', 'Q', 'm', 'M', 'a', 'Z', '1', '[', '-', ' ', 13, 9, 27, 127, 8, 0x3042};
 
 template <std::size_t size>
 char pick(const char (&letters)[size], std::uint8_t choice) {
     return letters[choice % (size - 1)];
 }
 
-enum class expected_kind { two_codes, lone_escape, keypad_character };
+enum class expected_kind { two_codes, lone_escape, alt_escape, keypad_character, one_key };
 
 struct table_sequence {
     std::string bytes;
     expected_kind expected;
+    int allowed_acting = 0;  // the one of 13, "q", "Q" it may give
 };
 
-// The modifier forms: none, or xterm's m = 2..16 ("1;m", SS3 also bare "m").
-std::string modifier(std::uint8_t choice, bool ss3) {
+// The modifier forms: none, or xterm's m = 2..16 as "1;m", as a bare "m"
+// (old xterm) or as ">1;m" (xterm's marked form).
+std::string modifier(std::uint8_t choice) {
     const int m = choice % 17;
     if (m < 2) return "";
-    if (ss3 && choice >= 128) return std::to_string(m);
+    if (choice >= 192) return std::to_string(m);
+    if (choice >= 128) return ">1;" + std::to_string(m);
     return "1;" + std::to_string(m);
 }
 
-table_sequence choose_sequence(input_bytes& input) {
-    const std::string esc = "\x1b";
-    const std::uint8_t kind = input.take();
-    const std::uint8_t choice = input.take();
-    const std::uint8_t form = input.take();
-    switch (kind % 7) {
+// What a reported character with modifiers may give of 13, "q", "Q", by the
+// PC keyboard's rules: Shift makes "q" "Q", Ctrl makes M Enter, Alt makes
+// neither.
+int acting_result(int character, int modifier_parameter, bool alt_prefix) {
+    const int bits = (modifier_parameter - 1) & 7;
+    const bool shift = bits & 1;
+    const bool alt = (bits & 2) || alt_prefix;
+    const bool ctrl = bits & 4;
+    if (alt) return 0;
+    if (ctrl) return character == 'm' || character == 'M' ? 13 : 0;
+    if (character == 13) return 13;
+    if (character == 'q') return shift ? 'Q' : 'q';
+    if (character == 'Q') return 'Q';
+    return 0;
+}
+
+table_sequence reported_character(std::uint8_t choice, std::uint8_t form, bool alt_prefix) {
+    const int character = reported_characters[choice % std::size(reported_characters)];
+    const int m = 1 + form % 16;
+    const std::string c = std::to_string(character);
+    const std::string bytes = form >= 128 ? "[27;" + std::to_string(m) + ";" + c + "~"
+                              : m == 1    ? "[" + c + "u"
+                                          : "[" + c + ";" + std::to_string(m) + "u";
+    return {bytes, expected_kind::one_key, acting_result(character, m, alt_prefix)};
+}
+
+// The sequence without the ESC that starts it.
+table_sequence choose_body(std::uint8_t kind, std::uint8_t choice, std::uint8_t form, bool alt_prefix) {
+    switch (kind % 9) {
     case 0:
-        return {esc + "[" + modifier(form, false) + pick(csi_letters, choice), expected_kind::two_codes};
+        return {"[" + modifier(form) + pick(csi_letters, choice), expected_kind::two_codes};
     case 1:
-        return {esc + "O" + modifier(form, true) + pick(ss3_letters, choice), expected_kind::two_codes};
+        return {"O" + modifier(form) + pick(ss3_letters, choice), expected_kind::two_codes};
     case 2: {
         const std::string number = std::to_string(tilde_numbers[choice % std::size(tilde_numbers)]);
         const int m = form % 20;
-        if (m == 17) return {esc + "[" + number + "$", expected_kind::two_codes};  // rxvt Shift
-        if (m == 18) return {esc + "[" + number + "^", expected_kind::two_codes};  // rxvt Ctrl
-        if (m == 19) return {esc + "[" + number + "@", expected_kind::two_codes};  // rxvt Ctrl+Shift
+        if (m == 17) return {"[" + number + "$", expected_kind::two_codes};  // rxvt Shift
+        if (m == 18) return {"[" + number + "^", expected_kind::two_codes};  // rxvt Ctrl
+        if (m == 19) return {"[" + number + "@", expected_kind::two_codes};  // rxvt Ctrl+Shift
         const std::string with = m >= 2 ? ";" + std::to_string(m) : "";
-        return {esc + "[" + number + with + "~", expected_kind::two_codes};
+        return {"[" + number + with + "~", expected_kind::two_codes};
     }
     case 3:
-        return {esc + "[[" + pick(linux_letters, choice), expected_kind::two_codes};
+        return {std::string("[[") + pick(linux_letters, choice), expected_kind::two_codes};
     case 4:
-        return {esc + pick(alt_characters, choice), expected_kind::two_codes};
+        return {std::string(1, pick(alt_characters, choice)), expected_kind::two_codes};
     case 5:
-        return {esc, expected_kind::lone_escape};
+        return {"", expected_kind::lone_escape};
+    case 6:
+        return {"\x1b", expected_kind::alt_escape};
+    case 7:
+        return reported_character(choice, form, alt_prefix);
     default:
-        return {esc + "O" + pick(keypad_letters, choice), expected_kind::keypad_character};
+        // With Alt, a keypad key gives Alt with its character, which may have no PC code.
+        return {std::string("O") + pick(keypad_letters, choice),
+                alt_prefix ? expected_kind::one_key : expected_kind::keypad_character};
     }
 }
+
+table_sequence choose_sequence(input_bytes& input) {
+    const std::uint8_t kind = input.take();
+    const std::uint8_t choice = input.take();
+    const std::uint8_t form = input.take();
+    // rxvt's Alt: an ESC before a whole sequence (not before a lone ESC or Alt+character).
+    const bool alt_prefix = kind >= 128 && kind % 9 != 4 && kind % 9 != 5 && kind % 9 != 6;
+    table_sequence sequence = choose_body(kind, choice, form, alt_prefix);
+    sequence.bytes = (alt_prefix ? "\x1b\x1b" : "\x1b") + sequence.bytes;
+    return sequence;
+}
+
+bool acting(int character) { return character == 13 || character == 'q' || character == 'Q'; }
 
 void run_table_sequences(input_bytes input) {
     key_decoder decoder;
     while (!input.empty()) {
         const table_sequence sequence = choose_sequence(input);
-        // Bytes of one sequence may come in separate reads, shorter apart than the Esc timeout.
+        // Bytes of one sequence may come in separate reads, shorter apart than
+        // the Esc timeout; or the link stalls after the ESC before "[" or "O".
         const std::uint8_t gaps = input.take();
+        const std::size_t introducer = sequence.bytes.find_first_of("[O");
+        const bool stalled = gaps >= 200 && introducer != std::string::npos && introducer > 0 &&
+                             sequence.bytes[introducer - 1] == '\x1b';
         std::vector<key> keys;
-        for (char byte : sequence.bytes) {
-            decode_key_byte(decoder, static_cast<unsigned char>(byte));
-            if (gaps != 0) decode_key_pause(decoder, gaps % escape_timeout_ms);
+        for (std::size_t i = 0; i < sequence.bytes.size(); ++i) {
+            decode_key_byte(decoder, static_cast<unsigned char>(sequence.bytes[i]));
+            if (stalled && i + 1 == introducer) decode_key_pause(decoder, escape_timeout_ms + gaps);
+            else if (gaps != 0) decode_key_pause(decoder, gaps % escape_timeout_ms);
             for (const key& k : take_keys(decoder)) keys.push_back(k);
         }
-        if (sequence.expected == expected_kind::lone_escape) decode_key_pause(decoder, escape_timeout_ms + gaps);
+        const bool waits_for_pause =
+            sequence.expected == expected_kind::lone_escape || sequence.expected == expected_kind::alt_escape;
+        if (waits_for_pause) decode_key_pause(decoder, escape_timeout_ms + gaps);
         for (const key& k : take_keys(decoder)) keys.push_back(k);
 
         require(keys.size() == 1);
         const key& got = keys.front();
-        require(got.first != 13 && got.first != 'q' && got.first != 'Q');
+        if (stalled) {
+            const bool alt_prefix = introducer == 2;
+            require(alt_prefix ? got.first == 0 && got.second == 1 : got.first == 27);
+            require(!escape_pending(decoder));
+            continue;
+        }
+        require(!acting(got.first) || got.first == sequence.allowed_acting);
         switch (sequence.expected) {
         case expected_kind::two_codes:
             require(got.first == 0 && got.second != unknown_key_code);
@@ -182,8 +247,14 @@ void run_table_sequences(input_bytes input) {
         case expected_kind::lone_escape:
             require(got.first == 27);
             break;
+        case expected_kind::alt_escape:
+            require(got.first == 0 && got.second == 1);
+            break;
         case expected_kind::keypad_character:
             require(got.first > 0 && got.first < 128);
+            break;
+        case expected_kind::one_key:
+            if (sequence.allowed_acting != 0) require(got.first == sequence.allowed_acting);
             break;
         }
         require(!escape_pending(decoder));

@@ -29,6 +29,13 @@ void write_format(const char* format, const char* text);  // "%s" replaced by te
 // gives its PC extended code at once (up 72, down 80, ...). Ctrl+C is 3.
 int read_key();
 
+// How many bytes the character has whose first byte read_key just gave as
+// first_code, in the encoding the console's keyboard types: 1 for ASCII and
+// for every byte that starts no longer character; for the first byte of a
+// multibyte character (Shift_JIS, EUC-JP, UTF-8, ...) its length, the next
+// calls of read_key giving the other bytes.
+int key_character_length(int first_code);
+
 // Reads the next white-space separated token of standard input into address.
 // Leading white space and empty lines are skipped. Returns false, leaving
 // address unchanged, at end of input; after a byte 0x1A (Ctrl+Z) or the end
@@ -38,8 +45,11 @@ bool read_token(std::string& address);
 // Runs one command line through the command interpreter and waits for it to
 // end. Pending output is written first and what remains of the line that
 // read_token last read is thrown away. Returns the interpreter's exit
-// status, or -1 when no interpreter could be started.
+// status, or -1 when no interpreter could be started (none found, or it is
+// the program itself, which would start itself again for every clear).
 int run_command(const char* command_line);
 
-// Clears the screen: run_command("cls").
+// Clears the screen: run_command("cls"). Where the interpreter is the
+// system's own and the screen a console or terminal, the program clears it
+// without starting a process.
 void clear_screen();

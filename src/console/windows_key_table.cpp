@@ -35,6 +35,11 @@ constexpr key_row key_rows[] = {
     {vk_insert, 82, 82, 146, 162},
     {vk_delete, 83, 83, 147, 163},
     {vk_tab, 0, 15, 148, 165},
+    // Keys with a character that Alt turns into a code of their own; Ctrl+Enter
+    // is the character 10, which the console gives.
+    {vk_return, 0, 0, 0, 28},
+    {vk_back, 0, 0, 0, 14},
+    {vk_escape, 0, 0, 0, 1},
     // Alt with a letter gives the letter key's scan code.
     {'Q', 0, 0, 0, 16}, {'W', 0, 0, 0, 17}, {'E', 0, 0, 0, 18}, {'R', 0, 0, 0, 19},
     {'T', 0, 0, 0, 20}, {'Y', 0, 0, 0, 21}, {'U', 0, 0, 0, 22}, {'I', 0, 0, 0, 23},
@@ -49,11 +54,19 @@ constexpr key_row key_rows[] = {
     {vk_oem_minus, 0, 0, 0, 130}, {vk_oem_plus, 0, 0, 0, 131},
 };
 
+// Keys whose character is a control character, which no AltGr layout changes.
+bool gives_control_character(int virtual_key) {
+    return virtual_key == vk_tab || virtual_key == vk_return || virtual_key == vk_back || virtual_key == vk_escape;
+}
+
 }  // namespace
 
 int extended_key_code(int virtual_key, unsigned modifiers, bool has_character) {
     // Ctrl+Alt with a character is AltGr on many keyboards: the character is what was meant.
-    if (has_character && (modifiers & key_ctrl) != 0 && (modifiers & key_alt) != 0) return 0;
+    if (has_character && (modifiers & key_ctrl) != 0 && (modifiers & key_alt) != 0 &&
+        !gives_control_character(virtual_key)) {
+        return 0;
+    }
     for (const key_row& row : key_rows) {
         if (row.virtual_key != virtual_key) continue;
         if ((modifiers & key_alt) != 0) return row.alt;

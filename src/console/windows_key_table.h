@@ -3,7 +3,10 @@
 #pragma once
 
 // Virtual-key numbers of the Windows API (winuser.h) that the table uses.
+inline constexpr int vk_back = 0x08;
 inline constexpr int vk_tab = 0x09;
+inline constexpr int vk_return = 0x0D;
+inline constexpr int vk_escape = 0x1B;
 inline constexpr int vk_prior = 0x21;
 inline constexpr int vk_next = 0x22;
 inline constexpr int vk_end = 0x23;

@@ -30,8 +30,22 @@ void show_menu(int item_count, int tail_count, int selection, const char* const*
     write_text(screen.c_str());
 }
 
+void take_rest_of_character(int first_code) {
+    for (int rest = key_character_length(first_code) - 1; rest > 0; --rest) {
+        // No byte of a character is 0: a two-code key here cut the character
+        // short, and is taken whole too (PgDn's second code is 81, "Q").
+        if (read_key() == key_extended) {
+            read_key();
+            return;
+        }
+    }
+}
+
 int menu_key(int first_code, int item_count, int& selection) {
-    if (first_code != key_extended && first_code != key_extended_alt) return first_code;
+    if (first_code != key_extended && first_code != key_extended_alt) {
+        take_rest_of_character(first_code);
+        return first_code;
+    }
     switch (read_key()) {
     case key_up:
         if (selection > 0) --selection;

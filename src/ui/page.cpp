@@ -17,8 +17,10 @@ void wait_any_key() {
     write_line(report_rule);
     write_line("なにかキーを押してください");
     int key = read_key();
-    // A two-code key is taken whole, so its second code cannot reach the next menu.
+    // A key is taken whole, a two-code key and a multibyte character alike,
+    // so that nothing of it reaches the next menu.
     if (key == key_extended || key == key_extended_alt) read_key();
+    else take_rest_of_character(key);
 }
 
 void report_run(const char* command_line) {

@@ -30,8 +30,15 @@ using page = const char* const*;
 void show_menu(int item_count, int tail_count, int selection, const char* const* items, const char* title);
 
 // Turns a key into marker movement. Returns 0 after up or down (moved or
-// not), -1 after any other two-code key, otherwise the key code itself.
+// not), -1 after any other two-code key, otherwise the key code itself (the
+// first byte of a multibyte character, whose other bytes it takes).
 int menu_key(int first_code, int item_count, int& selection);
+
+// Takes the other bytes of the multibyte character whose first byte read_key
+// gave as first_code, as the second code of a two-code key is taken, so that
+// none of them acts as a key of its own ("Ｒ" is 0x82 0x71 in Shift_JIS:
+// 0x71 is "q").
+void take_rest_of_character(int first_code);
 
 // Clears the screen, prints the page and waits for a key.
 void show_page(page text);

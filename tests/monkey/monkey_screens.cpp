@@ -104,7 +104,7 @@ bool wait_for_screen(pty_session& session, screen_reader& reader, screen& next) 
     }
 }
 
-bool is_enter(std::string_view key) { return key == "\r" || key == "\x1bOM"; }
+bool is_enter(std::string_view key) { return key == "\r" || key == "\x1bOM" || key == "\n"; }
 
 bool key_ends_program(const screen& menu, std::string_view key) {
     if (menu.kind != screen_kind::menu || menu.title != main_menu_title) return false;

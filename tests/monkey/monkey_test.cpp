@@ -49,16 +49,16 @@ const Item& one_of(random_engine& random, const Item (&items)[size]) {
     return items[below(random, size)];
 }
 
-// One key as typed: its bytes, and how many keys read_key takes from them
-// (each byte of a Japanese character is a key of its own).
+// One key as typed: its bytes, and how many keys the menus take from them.
 struct typed_key {
     std::string bytes;
     int presses = 1;
 };
 
-constexpr const char* enter_keys[] = {"\r", "\x1bOM"};  // Enter, keypad Enter
+constexpr const char* enter_keys[] = {"\r", "\x1bOM", "\n"};  // Enter, keypad Enter (alacritty: LF)
 constexpr const char* quit_keys[] = {"q", "Q"};
-constexpr const char* marker_keys[] = {"\x1b[A", "\x1b[B", "\x1bOA", "\x1bOB"};
+constexpr const char* marker_keys[] = {"\x1b[A", "\x1b[B", "\x1bOA",  "\x1bOB",
+                                       "\x1b[a", "\x1b[b", "\x1b[2A", "\x1b[>1;2B"};  // with Shift
 // Keys no menu acts on, in the forms terminals send them.
 constexpr const char* function_keys[] = {
     "\x1b[C",    "\x1b[D",     "\x1bOC",    "\x1bOD",    "\x1b[H",    "\x1b[F",    "\x1bOH",    "\x1bOF",
@@ -66,8 +66,17 @@ constexpr const char* function_keys[] = {
     "\x1bOP",    "\x1bOQ",     "\x1bOR",    "\x1bOS",    "\x1b[11~",  "\x1b[14~",  "\x1b[[A",   "\x1b[[E",
     "\x1b[15~",  "\x1b[24~",   "\x1b[1;5A", "\x1b[1;2Q", "\x1b[1;3B", "\x1b[5;5~", "\x1b[24;7~", "\x1b[Z",
     "\x1b[2$",   "\x1b[3^",    "\x1b[5@",   "\x1bO5Q",   "\x1bOq",    "\x1bOX",    "\x1b[99~",  "\x1b[1;2;3A",
+    // Alt before a whole sequence (rxvt), Alt+q and Ctrl+Enter reported with modifiers, Alt+Enter, Alt+Backspace.
+    "\x1b\x1b[A", "\x1b\x1bOB",  "\x1b[113;3u", "\x1b[27;5;113~", "\x1b[13;5u", "\x1b\r", "\x1b\x7f",
 };
-constexpr const char* japanese_characters[] = {"あ", "ア", "日本", "　", "\x82\xa0", "\x83\x41", "\xff", "\x80"};
+// Japanese characters and stray high bytes, and how many keys each is on a
+// UTF-8 terminal: a whole character is one key, a byte that starts none one.
+struct japanese_input {
+    const char* bytes;
+    int presses;
+};
+constexpr japanese_input japanese_characters[] = {{"あ", 1},         {"ア", 1},         {"日本", 2}, {"　", 1},
+                                                  {"\x82\xa0", 2}, {"\x83\x41", 2}, {"\xff", 1}, {"\x80", 1}};
 
 typed_key random_key(random_engine& random) {
     const std::size_t kind = below(random, 100);
@@ -81,13 +90,13 @@ typed_key random_key(random_engine& random) {
         return {std::string(1, c)};
     }
     if (kind < 88) {
-        const std::string character = one_of(random, japanese_characters);
-        return {character, static_cast<int>(character.size())};
+        const japanese_input& character = one_of(random, japanese_characters);
+        return {character.bytes, character.presses};
     }
     if (kind < 93) {
-        // Control bytes are keys too, NUL and DEL included; ESC and Enter are elsewhere.
+        // Control bytes are keys too, NUL and DEL included; ESC and Enter (CR, LF) are elsewhere.
         char c = static_cast<char>(below(random, 32));
-        if (c == '\x1b' || c == '\r') c = '\x7f';
+        if (c == '\x1b' || c == '\r' || c == '\n') c = '\x7f';
         return {std::string(1, c)};
     }
     if (kind < 96) {
@@ -149,7 +158,7 @@ std::string random_address_line(random_engine& random) {
         return one_of(random, blanks);
     }
     if (kind < 92) return "  " + random_address(random, 1 + below(random, 15));
-    return random_address(random, 1 + below(random, 6)) + one_of(random, japanese_characters) +
+    return random_address(random, 1 + below(random, 6)) + one_of(random, japanese_characters).bytes +
            random_address(random, below(random, 6));
 }
 

@@ -77,9 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
                     key_case{"japanese_bytes_negative", "\xe3\x81\x82", 3, "key=-29\r\nkey=-127\r\nkey=-126\r\n"},
                     // Nothing follows the ESC: after the wait it is the Esc key.
                     key_case{"lone_escape", "\x1b", 1, "key=27\r\n"},
-                    // Typed at once: what comes after an Alt key or a doubled Esc is the next key.
+                    // Typed at once: what comes after an Alt key is the next key; an ESC
+                    // before a whole sequence is Alt with its key (rxvt's Alt+Up).
                     key_case{"alt_x_then_q", "\x1bxq", 3, "key=0\r\nkey=45\r\nkey=113\r\n"},
-                    key_case{"escape_then_up", "\x1b\x1b[A", 3, "key=27\r\nkey=0\r\nkey=72\r\n"}),
+                    key_case{"escape_before_up_is_alt_up", "\x1b\x1b[A", 2, "key=0\r\nkey=152\r\n"}),
     [](const testing::TestParamInfo<key_case>& key_info) { return std::string(key_info.param.name); });
 
 TEST(ReadToken, ReadsALineAsTheTerminalWasFoundAndRunCommandDropsItsRest) {

@@ -14,6 +14,7 @@ struct script {
     std::size_t next_key = 0;
     std::string input;
     std::size_t input_position = 0;
+    character_encoding keyboard_encoding = character_encoding::single_byte;
     token_input tokens;
     std::string transcript;
     std::vector<std::string> commands;
@@ -50,10 +51,11 @@ key_press repeated(const key_press& press, int times) {
     return codes;
 }
 
-void start_script(std::vector<int> key_codes, std::string standard_input) {
+void start_script(std::vector<int> key_codes, std::string standard_input, character_encoding keyboard_encoding) {
     current() = script{};
     current().keys = std::move(key_codes);
     current().input = std::move(standard_input);
+    current().keyboard_encoding = keyboard_encoding;
 }
 
 const std::string& transcript() { return current().transcript; }
@@ -88,6 +90,11 @@ int read_key() {
     script& s = current();
     if (s.next_key >= s.keys.size()) throw script_ran_out{};
     return s.keys[s.next_key++];
+}
+
+int key_character_length(int first_code) {
+    if (first_code >= 0) return 1;
+    return character_length(current().keyboard_encoding, static_cast<unsigned char>(first_code));
 }
 
 bool read_token(std::string& address) {

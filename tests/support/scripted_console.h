@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "console/output_encoding.h"
+
 inline constexpr const char* clear_mark = "<clear>";
 
 // Key presses as read_key delivers them (two-code keys give both codes).
@@ -28,8 +30,11 @@ std::vector<int> keys(std::initializer_list<key_press> presses);
 // One key pressed several times in a row, as one entry of keys().
 key_press repeated(const key_press& press, int times);
 
-// Starts a new script: the keys read_key gives, then the bytes standard input holds.
-void start_script(std::vector<int> key_codes, std::string standard_input = "");
+// Starts a new script: the keys read_key gives, then the bytes standard input
+// holds, and the encoding the keyboard types characters in (by default every
+// byte is a character of its own).
+void start_script(std::vector<int> key_codes, std::string standard_input = "",
+                  character_encoding keyboard_encoding = character_encoding::single_byte);
 
 const std::string& transcript();
 // The command lines run, in order, the clears ("cls") left out.

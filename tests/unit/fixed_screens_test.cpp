@@ -9,6 +9,7 @@
 #include "support/expected_screens.h"
 #include "support/expected_texts.h"
 #include "support/scripted_console.h"
+#include "support/typed_characters.h"
 
 namespace {
 
@@ -73,6 +74,20 @@ TEST(ProtocolChoice, OnlyEnterLeavesItAndOtherKeysOnlyRedraw) {
     EXPECT_EQ(drawn[12], netstat_menu_screen(3));
     EXPECT_EQ(commands_run(), std::vector<std::string>{"netstat -p tcp"});
     EXPECT_EQ(keys_left(), 0u);
+}
+
+TEST(ProtocolChoice, AMultibyteCharacterIsOneKeyThatOnlyRedraws) {
+    for (const typed_character& c : characters_with_q_bytes) {
+        start_script(keys({to_protocol_entry, press_enter, c.codes, press_enter, press_enter, press_q}), "", c.encoding);
+        netstat_screen();
+        const std::vector<std::string> drawn = screens();
+        ASSERT_EQ(drawn.size(), 7u) << c.name;
+        EXPECT_EQ(drawn[4], protocol_menu_screen(0)) << c.name;
+        EXPECT_EQ(drawn[5], protocol_menu_screen(0) + run_mark("netstat -p tcp") + report_text("netstat -p tcp") +
+                                pause_text())
+            << c.name;
+        EXPECT_EQ(keys_left(), 0u) << c.name;
+    }
 }
 
 TEST(ProtocolChoice, HasNoRuleBetweenItsItemsButKeepsItsFrame) {

@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     Characters, KeyDecoder,
     testing::Values(sequence_case{"letter_q", "q", {113}}, sequence_case{"letter_shift_q", "Q", {81}},
                     sequence_case{"enter_is_13", "\r", {13}}, sequence_case{"ctrl_c_is_3", "\x03", {3}},
+                    // Keypad Enter on alacritty, Ctrl+J elsewhere: read as Enter.
+                    sequence_case{"line_feed_is_enter", "\n", {13}},
                     sequence_case{"delete_byte_is_backspace", "\x7f", {8}},
                     sequence_case{"backspace_stays_8", "\b", {8}},
                     // "あ" in UTF-8: each byte taken as signed, never 224.
@@ -127,7 +129,63 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"ctrl_shift_f12", esc + "[24;6~", {0, 138}},
                     sequence_case{"rxvt_shift_f5", esc + "[15$", {0, 88}},
                     sequence_case{"rxvt_ctrl_insert", esc + "[2^", {0, 146}},
-                    sequence_case{"rxvt_ctrl_shift_f1", esc + "[11@", {0, 94}}),
+                    sequence_case{"rxvt_ctrl_shift_f1", esc + "[11@", {0, 94}},
+                    sequence_case{"rxvt_shift_up", esc + "[a", {0, 72}},
+                    sequence_case{"rxvt_shift_down", esc + "[b", {0, 80}},
+                    sequence_case{"rxvt_shift_right", esc + "[c", {0, 77}},
+                    sequence_case{"rxvt_shift_left", esc + "[d", {0, 75}},
+                    sequence_case{"rxvt_ctrl_up", esc + "Oa", {0, 141}},
+                    sequence_case{"rxvt_ctrl_down", esc + "Ob", {0, 145}},
+                    sequence_case{"rxvt_ctrl_left", esc + "Od", {0, 115}},
+                    sequence_case{"rxvt_ctrl_home", esc + "[7^", {0, 119}},
+                    sequence_case{"old_xterm_csi_shift_up", esc + "[2A", {0, 72}},
+                    sequence_case{"old_xterm_csi_ctrl_down", esc + "[5B", {0, 145}},
+                    sequence_case{"old_xterm_csi_alt_end", esc + "[3F", {0, 159}},
+                    sequence_case{"marked_shift_up", esc + "[>1;2A", {0, 72}},
+                    sequence_case{"marked_ctrl_home", esc + "[>1;5H", {0, 119}},
+                    sequence_case{"marked_alt_down", esc + "[>1;3B", {0, 160}}),
+    case_name);
+
+// xterm's modifyOtherKeys ("ESC [ 27 ; m ; c ~") and kitty's keyboard
+// protocol ("ESC [ c ; m u"): the character with the modifiers applied as a
+// PC keyboard applies them.
+INSTANTIATE_TEST_SUITE_P(
+    CharacterReports, KeyDecoder,
+    testing::Values(sequence_case{"other_keys_shift_q", esc + "[27;2;81~", {81}},
+                    sequence_case{"other_keys_alt_q", esc + "[27;3;113~", {0, 16}},
+                    sequence_case{"other_keys_ctrl_alt_q", esc + "[27;7;113~", {0, 16}},
+                    sequence_case{"other_keys_ctrl_q", esc + "[27;5;113~", {17}},
+                    sequence_case{"other_keys_ctrl_shift_q", esc + "[27;6;81~", {17}},
+                    sequence_case{"other_keys_shift_enter", esc + "[27;2;13~", {13}},
+                    sequence_case{"other_keys_ctrl_enter", esc + "[27;5;13~", {10}},
+                    sequence_case{"other_keys_alt_enter", esc + "[27;3;13~", {0, 28}},
+                    sequence_case{"other_keys_shift_tab", esc + "[27;2;9~", {0, 15}},
+                    sequence_case{"other_keys_digit_keeps_itself", esc + "[27;2;49~", {'1'}},
+                    sequence_case{"kitty_q", esc + "[113u", {113}},
+                    sequence_case{"kitty_shift_q", esc + "[113;2u", {81}},
+                    sequence_case{"kitty_shift_q_reported_shifted", esc + "[81;2u", {81}},
+                    sequence_case{"kitty_alt_q", esc + "[113;3u", {0, 16}},
+                    sequence_case{"kitty_alt_shift_q", esc + "[81;4u", {0, 16}},
+                    sequence_case{"kitty_ctrl_c", esc + "[99;5u", {3}},
+                    sequence_case{"kitty_ctrl_m_is_enter", esc + "[109;5u", {13}},
+                    sequence_case{"kitty_ctrl_j", esc + "[106;5u", {10}},
+                    sequence_case{"kitty_ctrl_bracket", esc + "[91;5u", {27}},
+                    sequence_case{"kitty_ctrl_minus", esc + "[45;5u", {31}},
+                    sequence_case{"kitty_ctrl_digit_gives_nothing", esc + "[49;5u", {0, unknown}},
+                    sequence_case{"kitty_alt_digit", esc + "[49;3u", {0, 120}},
+                    sequence_case{"kitty_escape", esc + "[27u", {27}},
+                    sequence_case{"kitty_alt_escape", esc + "[27;3u", {0, 1}},
+                    sequence_case{"kitty_enter", esc + "[13u", {13}},
+                    sequence_case{"kitty_ctrl_enter", esc + "[13;5u", {10}},
+                    sequence_case{"kitty_alt_enter", esc + "[13;3u", {0, 28}},
+                    sequence_case{"kitty_ctrl_tab", esc + "[9;5u", {0, 148}},
+                    sequence_case{"kitty_alt_tab", esc + "[9;3u", {0, 165}},
+                    sequence_case{"kitty_backspace", esc + "[127u", {8}},
+                    sequence_case{"kitty_ctrl_backspace", esc + "[127;5u", {127}},
+                    sequence_case{"kitty_alt_backspace", esc + "[127;3u", {0, 14}},
+                    sequence_case{"kitty_lock_keys_ignored", esc + "[113;193u", {113}},
+                    sequence_case{"kitty_private_use_key", esc + "[57399u", {0, unknown}},
+                    sequence_case{"kitty_beyond_ascii", esc + "[12354u", {0, unknown}}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,9 +195,35 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"alt_0", esc + "0", {0, 129}}, sequence_case{"alt_minus", esc + "-", {0, 130}},
                     sequence_case{"alt_equals", esc + "=", {0, 131}}, sequence_case{"alt_tab", esc + "\t", {0, 165}},
                     sequence_case{"alt_without_pc_code", esc + "!", {0, unknown}},
-                    sequence_case{"alt_enter_without_pc_code", esc + "\r", {0, unknown}},
-                    sequence_case{"lone_escape", esc, {27}}, sequence_case{"escape_twice", esc + esc, {27, 27}},
-                    sequence_case{"escape_then_arrow", esc + esc + "[A", {27, 0, 72}},
+                    sequence_case{"alt_enter", esc + "\r", {0, 28}},
+                    sequence_case{"alt_keypad_enter_as_line_feed", esc + "\n", {0, 28}},
+                    sequence_case{"alt_backspace", esc + "\x7f", {0, 14}},
+                    sequence_case{"alt_backspace_as_bs", esc + "\b", {0, 14}},
+                    // Alt with a character beyond ASCII: the character's bytes, which the menus take whole.
+                    sequence_case{"alt_with_japanese_character", esc + "\xe3\x81\x82", {-29, -127, -126}},
+                    sequence_case{"lone_escape", esc, {27}},
+                    sequence_case{"alt_escape", esc + esc, {0, 1}},
+                    sequence_case{"alt_escape_then_escape", esc + esc + esc, {0, 1, 27}},
+                    sequence_case{"alt_escape_then_q", esc + esc + "q", {0, 1, 113}},
+                    // rxvt: ESC before a whole sequence is Alt with that key.
+                    sequence_case{"rxvt_alt_up", esc + esc + "[A", {0, 152}},
+                    sequence_case{"rxvt_alt_down", esc + esc + "[B", {0, 160}},
+                    sequence_case{"rxvt_alt_up_application_mode", esc + esc + "OA", {0, 152}},
+                    sequence_case{"rxvt_alt_shift_up", esc + esc + "[a", {0, 152}},
+                    sequence_case{"rxvt_alt_ctrl_down", esc + esc + "Ob", {0, 160}},
+                    sequence_case{"rxvt_alt_home", esc + esc + "[7~", {0, 151}},
+                    sequence_case{"rxvt_alt_page_down", esc + esc + "[6~", {0, 161}},
+                    sequence_case{"rxvt_alt_f1", esc + esc + "[11~", {0, 104}},
+                    sequence_case{"rxvt_alt_f2_xterm_style", esc + esc + "OQ", {0, 105}},
+                    sequence_case{"rxvt_alt_shift_f5", esc + esc + "[15$", {0, 108}},
+                    sequence_case{"rxvt_alt_f12", esc + esc + "[24~", {0, 140}},
+                    sequence_case{"alt_before_linux_f1", esc + esc + "[[A", {0, 104}},
+                    sequence_case{"alt_before_ctrl_up", esc + esc + "[1;5A", {0, 152}},
+                    sequence_case{"alt_before_back_tab", esc + esc + "[Z", {0, 165}},
+                    sequence_case{"alt_before_shift_q_report", esc + esc + "[113;2u", {0, 16}},
+                    sequence_case{"alt_before_keypad_enter", esc + esc + "OM", {0, 28}},
+                    sequence_case{"alt_before_keypad_digit", esc + esc + "Oq", {0, 120}},
+                    sequence_case{"alt_before_unknown_sequence", esc + esc + "[99~", {0, unknown}},
                     sequence_case{"keypad_enter_in_application_mode", esc + "OM", {13}},
                     sequence_case{"keypad_digit_in_application_mode", esc + "Oq", {49}}),
     case_name);
@@ -159,7 +243,13 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"mouse_report", esc + "[<0;12;7M", {0, unknown}},
                     sequence_case{"linux_console_not_listed", esc + "[[F", {0, unknown}},
                     sequence_case{"overlong_parameters", esc + "[" + std::string(200, '1') + "~", {0, unknown}},
-                    sequence_case{"rxvt_shift_arrow", esc + "[a", {0, unknown}},
+                    sequence_case{"rxvt_lower_case_not_listed", esc + "[e", {0, unknown}},
+                    sequence_case{"marked_with_other_marker", esc + "[<1;2A", {0, unknown}},
+                    sequence_case{"other_keys_wrong_final", esc + "[27;2;81$", {0, unknown}},
+                    sequence_case{"other_keys_four_numbers", esc + "[27;2;81;1~", {0, unknown}},
+                    sequence_case{"other_keys_modifier_out_of_range", esc + "[27;300;113~", {0, unknown}},
+                    sequence_case{"kitty_event_type_field", esc + "[113;1:3u", {0, unknown}},
+                    sequence_case{"kitty_three_numbers", esc + "[113;2;81u", {0, unknown}},
                     sequence_case{"broken_by_ctrl_c", esc + "[1;\x03", {0, unknown, 3}},
                     sequence_case{"broken_by_escape", esc + "[1" + esc + "[B", {0, unknown, 0, 80}},
                     sequence_case{"broken_by_high_byte", esc + "O\xe3", {0, unknown, -29}}),
@@ -171,19 +261,26 @@ TEST(KeyDecoderStream, KeysTypedAheadComeOutInOrder) {
 }
 
 TEST(KeyDecoderStream, FunctionKeysNeverLeakTheirLetter) {
-    // F2 is "ESC O Q" and Shift+F2 "ESC [ 1 ; 2 Q": cut at any point, neither may give "Q" or "q".
-    for (const std::string& bytes : {esc + "OQ", esc + "[1;2Q", esc + "[12~", esc + "Oq"}) {
+    // F2 is "ESC O Q" and Shift+F2 "ESC [ 1 ; 2 Q": cut at any point, for
+    // any time (a slow link), none may give "Q", "q" or Enter.
+    for (const std::string& bytes : {esc + "OQ", esc + "[1;2Q", esc + "[12~", esc + "Oq", esc + esc + "OQ",
+                                     esc + "[113;3u", esc + "[27;5;113~", esc + "[>1;2Q", esc + "[13;5u"}) {
         for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
-            key_decoder decoder;
-            std::vector<int> codes;
-            for (std::size_t i = 0; i < bytes.size(); ++i) {
-                decode_key_byte(decoder, static_cast<unsigned char>(bytes[i]));
-                if (i + 1 == cut) decode_key_pause(decoder, escape_timeout_ms - 1);
+            for (int pause : {escape_timeout_ms - 1, escape_timeout_ms, 80, 5000}) {
+                key_decoder decoder;
+                std::vector<int> codes;
+                for (std::size_t i = 0; i < bytes.size(); ++i) {
+                    decode_key_byte(decoder, static_cast<unsigned char>(bytes[i]));
+                    if (i + 1 == cut) decode_key_pause(decoder, pause);
+                    for (int code : drain(decoder)) codes.push_back(code);
+                }
+                decode_key_pause(decoder, 1000);
                 for (int code : drain(decoder)) codes.push_back(code);
-            }
-            for (int code : codes) {
-                EXPECT_NE(code, 'Q') << "cut after byte " << cut;
-                EXPECT_NE(code, 'q') << "cut after byte " << cut;
+                for (int code : codes) {
+                    for (int acting : {int{'Q'}, int{'q'}, 13}) {
+                        EXPECT_NE(code, acting) << "cut after byte " << cut << " for " << pause << " ms";
+                    }
+                }
             }
         }
     }
@@ -225,13 +322,73 @@ TEST(KeyDecoderTimeout, PausesWithoutEscapeChangeNothing) {
     EXPECT_EQ(drain(decoder), (std::vector<int>{'x'}));
 }
 
-TEST(KeyDecoderTimeout, AnEscapeAfterTheTimeoutStartsAfresh) {
-    key_decoder decoder;
-    decode_key_byte(decoder, 0x1b);
-    decode_key_pause(decoder, escape_timeout_ms);
-    for (char byte : std::string("[A")) decode_key_byte(decoder, static_cast<unsigned char>(byte));
-    // The Esc key, then "[" and "A" typed as characters.
-    EXPECT_EQ(drain(decoder), (std::vector<int>{27, '[', 'A'}));
+TEST(KeyDecoderTimeout, WhatThePlatformWaitsFor) {
+    // escape_pending: the platform waits for a pause; lone_escape_pending:
+    // the next two bytes may be read at once.
+    struct wait_case {
+        std::string bytes;
+        int pause_after_first_byte;
+        bool pending, lone;
+    };
+    for (const wait_case& c : {wait_case{esc, 0, true, true}, wait_case{esc + esc, 0, true, false},
+                               wait_case{esc + "[", escape_timeout_ms, true, false},
+                               wait_case{esc + "O", escape_timeout_ms, true, false},
+                               wait_case{esc + "[", 0, false, false}, wait_case{esc + "q", 0, false, false},
+                               wait_case{esc + "x", escape_timeout_ms, false, false}}) {
+        key_decoder decoder;
+        decode_key_byte(decoder, static_cast<unsigned char>(c.bytes[0]));
+        decode_key_pause(decoder, c.pause_after_first_byte);
+        for (char byte : c.bytes.substr(1)) decode_key_byte(decoder, static_cast<unsigned char>(byte));
+        EXPECT_EQ(escape_pending(decoder), c.pending) << c.bytes.size() << " bytes, " << c.pause_after_first_byte;
+        EXPECT_EQ(lone_escape_pending(decoder), c.lone) << c.bytes.size() << " bytes, " << c.pause_after_first_byte;
+    }
 }
+
+// Bytes that arrive in bursts with pauses between them, as from a slow link
+// or from a hand that types Esc and then more.
+struct burst {
+    std::string bytes;
+    int pause_ms;  // after the burst, with nothing arriving
+};
+
+struct timed_case {
+    const char* name;
+    std::vector<burst> bursts;
+    std::vector<int> codes;
+};
+
+class KeyDecoderBursts : public testing::TestWithParam<timed_case> {};
+
+TEST_P(KeyDecoderBursts, GivesTheKeysOfEachBurst) {
+    key_decoder decoder;
+    for (const burst& b : GetParam().bursts) {
+        for (char byte : b.bytes) decode_key_byte(decoder, static_cast<unsigned char>(byte));
+        decode_key_pause(decoder, b.pause_ms);
+    }
+    EXPECT_EQ(drain(decoder), GetParam().codes);
+    EXPECT_FALSE(escape_pending(decoder));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SlowLink, KeyDecoderBursts,
+    testing::Values(
+        // The ESC came alone and was the Esc key; the rest of its sequence
+        // gives nothing more, so one key press stays one key.
+        timed_case{"f2_after_a_stalled_escape", {{esc, 80}, {"OQ", 1000}}, {27}},
+        timed_case{"shift_f2_after_a_stalled_escape", {{esc, 80}, {"[1;2Q", 1000}}, {27}},
+        timed_case{"up_after_a_stalled_escape", {{esc, 80}, {"[A", 1000}}, {27}},
+        timed_case{"linux_f1_after_a_stalled_escape", {{esc, 80}, {"[[A", 1000}}, {27}},
+        timed_case{"alt_q_report_after_a_stalled_escape", {{esc, 80}, {"[113;3u", 1000}}, {27}},
+        timed_case{"rest_stalled_again_after_it_began", {{esc, 80}, {"[1", 5000}, {";2Q", 1000}}, {27}},
+        timed_case{"rxvt_alt_up_stalled_after_both_escapes", {{esc + esc, 80}, {"[A", 1000}}, {0, 1}},
+        timed_case{"enter_breaking_the_rest", {{esc, 80}, {"[\r", 1000}}, {27, 13}},
+        // Typed by hand after Esc: a pause follows "[" or "O" before the next key.
+        timed_case{"bracket_typed_after_escape", {{esc, 80}, {"[", 80}, {"A", 1000}}, {27, '[', 'A'}},
+        timed_case{"o_typed_after_escape", {{esc, 80}, {"O", 80}, {"q", 1000}}, {27, 'O', 'q'}},
+        timed_case{"letter_typed_after_escape", {{esc, 80}, {"q", 1000}}, {27, 'q'}},
+        timed_case{"arrow_pressed_after_escape", {{esc, 80}, {esc + "[B", 1000}}, {27, 0, 80}},
+        timed_case{"escape_pressed_twice", {{esc, 80}, {esc, 80}}, {27, 27}},
+        timed_case{"a_key_between_ends_the_wait", {{esc, 80}, {"x", 80}, {"OQ", 1000}}, {27, 'x', 'O', 'Q'}}),
+    [](const testing::TestParamInfo<timed_case>& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

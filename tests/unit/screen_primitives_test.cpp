@@ -1,8 +1,10 @@
 // The menu screen, marker keys, pages, the key pause and the report line.
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
 #include "support/expected_screens.h"
 #include "support/scripted_console.h"
+#include "support/typed_characters.h"
 #include "ui/screen.h"
 
 namespace {
@@ -163,5 +165,33 @@ TEST(RunMenu, StartsOnTheFirstEntryEachTime) {
     run_three_menu([](int) {});
     EXPECT_EQ(screens().back(), menu_screen("Title", three_texts, 1, 0));
 }
+
+// A multibyte character is one key: none of its bytes acts, and the menu is
+// drawn once for it, as for any key that is not an action.
+class WholeCharacter : public testing::TestWithParam<typed_character> {};
+
+TEST_P(WholeCharacter, AtAMenuOnlyRedrawsOnce) {
+    const typed_character& c = GetParam();
+    std::vector<int> performed;
+    start_script(keys({c.codes, press_q}), "", c.encoding);
+    run_three_menu([&](int entry) { performed.push_back(entry); });
+    EXPECT_TRUE(performed.empty());
+    const std::vector<std::string> menu = {menu_screen("Title", three_texts, 1, 0), menu_screen("Title", three_texts, 1, 0)};
+    EXPECT_EQ(screens(), menu);
+    EXPECT_EQ(keys_left(), 0u);
+}
+
+TEST_P(WholeCharacter, EndsAPauseAndNoneOfItReachesTheMenu) {
+    const typed_character& c = GetParam();
+    start_script(keys({press_enter, c.codes, press_down, press_q}), "", c.encoding);
+    run_three_menu([](int) { wait_any_key(); });
+    const std::vector<std::string> expected = {menu_screen("Title", three_texts, 1, 0) + pause_text(),
+                                               menu_screen("Title", three_texts, 1, 0),
+                                               menu_screen("Title", three_texts, 1, 1)};
+    EXPECT_EQ(screens(), expected);
+    EXPECT_EQ(keys_left(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedCharacters, WholeCharacter, testing::ValuesIn(characters_with_key_bytes), by_case_name());
 
 }  // namespace

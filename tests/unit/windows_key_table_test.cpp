@@ -7,12 +7,10 @@
 namespace {
 
 // Virtual keys the table has no row for (winuser.h).
-constexpr int vk_return = 0x0D;
 constexpr int vk_shift = 0x10;
 constexpr int vk_control = 0x11;
 constexpr int vk_menu = 0x12;
 constexpr int vk_capital = 0x14;
-constexpr int vk_escape = 0x1B;
 constexpr int vk_f10 = vk_f1 + 9;
 constexpr int vk_f11 = vk_f1 + 10;
 constexpr int vk_f12 = vk_f1 + 11;
@@ -97,10 +95,22 @@ constexpr key_case key_cases[] = {
     {"digit 5", '5', none, true, 0},
     // AltGr (Ctrl+Alt) typing a character gives the character.
     {"altgr q", 'Q', key_ctrl | key_alt, true, 0},
-    // Keys that are characters, and keys that give nothing.
+    // ... but Ctrl+Alt on a key whose character is a control character is Alt.
+    {"ctrl alt enter", vk_return, key_ctrl | key_alt, true, 28},
+    {"ctrl alt tab", vk_tab, key_ctrl | key_alt, true, 165},
+    // Enter, Backspace and Esc give their character, with Alt a code of their own.
     {"enter", vk_return, none, true, 0},
+    {"ctrl enter (the character 10)", vk_return, key_ctrl, true, 0},
+    {"shift enter", vk_return, key_shift, true, 0},
+    {"alt enter", vk_return, key_alt, true, 28},
+    {"alt shift enter", vk_return, key_alt | key_shift, true, 28},
+    {"backspace", vk_back, none, true, 0},
+    {"ctrl backspace", vk_back, key_ctrl, true, 0},
+    {"alt backspace", vk_back, key_alt, true, 14},
     {"escape", vk_escape, none, true, 0},
-    {"alt enter", vk_return, key_alt, true, 0},
+    {"alt escape", vk_escape, key_alt, true, 1},
+    {"alt escape without its character (Wine)", vk_escape, key_alt, false, 1},
+    // Keys that give nothing.
     {"shift alone", vk_shift, key_shift, false, 0},
     {"ctrl alone", vk_control, key_ctrl, false, 0},
     {"alt alone", vk_menu, key_alt, false, 0},

@@ -148,6 +148,55 @@ TEST(WindowsCommands, RunsThroughComspecAndReturnsItsExitStatus) {
     }
 }
 
+// COMSPEC as Windows finds a command name; never the program itself, which
+// would start itself again for every clear.
+TEST(WindowsCommands, ComspecIsFoundLikeACommandNameAndIsNeverThisProgram) {
+    const std::wstring echo = windows_path(NETOMIRU_COMMAND_LINE_ECHO);
+    const std::wstring directory = echo.substr(0, echo.rfind(L'\\'));
+    const std::wstring without_extension = echo.substr(0, echo.rfind(L'.'));
+    const std::wstring bare_name = without_extension.substr(directory.size() + 1);
+    for (const std::wstring& comspec : {without_extension, bare_name, L"\"" + bare_name + L"\""}) {
+        environment_setting setting(L"COMSPEC", comspec.c_str());
+        environment_setting path(L"PATH", directory.c_str());
+        redirected_handle output(STD_OUTPUT_HANDLE, "");
+        EXPECT_EQ(run_command("exit 0"), 7) << utf16_to_code_page(comspec, CP_UTF8);
+        EXPECT_EQ(CompareStringOrdinal(utf8_to_utf16(output.content()).c_str(), -1,
+                                       (without_extension + L".exe /c exit 0").c_str(), -1, TRUE),
+                  CSTR_EQUAL)
+            << output.content();
+    }
+    wchar_t self[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    const std::wstring self_path(self, length);
+    const std::wstring self_directory = self_path.substr(0, self_path.rfind(L'\\'));
+    const std::wstring self_name = self_path.substr(self_directory.size() + 1);
+    for (const std::wstring& comspec : {self_path, self_name.substr(0, self_name.rfind(L'.'))}) {
+        environment_setting setting(L"COMSPEC", comspec.c_str());
+        environment_setting path(L"PATH", self_directory.c_str());
+        EXPECT_EQ(run_command("exit 0"), -1) << utf16_to_code_page(comspec, CP_UTF8);
+        EXPECT_EQ(run_command("cls"), -1) << utf16_to_code_page(comspec, CP_UTF8);
+    }
+}
+
+// The program clears a console itself only; to a file, cmd.exe's own cls runs.
+TEST(WindowsCommands, ClsToARedirectedOutputStillReachesAnInterpreterNamedCmdExe) {
+    wchar_t temporary[MAX_PATH];
+    GetTempPathW(MAX_PATH, temporary);
+    const std::wstring directory = std::wstring(temporary) + L"netomiru stand-in";
+    const std::wstring stand_in = directory + L"\\CMD.EXE";
+    CreateDirectoryW(directory.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW(windows_path(NETOMIRU_COMMAND_LINE_ECHO).c_str(), stand_in.c_str(), FALSE));
+    {
+        environment_setting comspec(L"COMSPEC", stand_in.c_str());
+        redirected_handle output(STD_OUTPUT_HANDLE, "");
+        EXPECT_EQ(run_command("cls"), 7);
+        EXPECT_EQ(utf8_to_utf16(output.content()), L"\"" + stand_in + L"\" /c cls");
+    }
+    DeleteFileW(stand_in.c_str());
+    RemoveDirectoryW(directory.c_str());
+}
+
 TEST(WindowsCommands, TheCommandWritesToTheProgramsStandardOutput) {
     redirected_handle output(STD_OUTPUT_HANDLE, "");
     write_line("before");

@@ -1,7 +1,10 @@
 // Windows programs in Wine's console on a pseudo-terminal: the key codes
-// read_key gives for what the terminal sends, the address line, and the
-// program itself: menus, keys typed ahead, the about page, a command run
-// through Wine's cmd.exe, the exit status.
+// read_key gives for what the terminal sends, keys typed before the first
+// read, Ctrl+C at a key wait, the address line, the keyboard tests that need
+// a real console, and the program itself as a user walks it: keys typed in a
+// burst as the first screen appears, PING of 127.0.0.1, NETSTAT's protocol
+// choice, help and about pages, commands run through Wine's cmd.exe, "q" out
+// with status 0.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -17,6 +20,7 @@ namespace {
 // Wine's console reads xterm's sequences.
 const std::string down = "\x1b[B";
 const std::string up = "\x1b[A";
+const std::string enter = "\r";
 const std::string pause_prompt = "なにかキーを押してください";
 
 // Wine gets the terminal in UTF-8, and a prefix that the windows build made.
@@ -28,6 +32,22 @@ pty_options under_wine(const char* program, const std::string& lang = "C.UTF-8")
     options.environment.push_back("WINEDEBUG=-all");
     options.environment.push_back(std::string("WINEPREFIX=") + NETOMIRU_WINEPREFIX);
     return options;
+}
+
+// Wine's console reads the terminal in a raw mode of its own once a program
+// has begun to read console input. Before that the terminal cooks and echoes
+// what is typed (Enter becomes LF); console_start begins it, but from another
+// thread of the console, so a test types only once the terminal is raw.
+bool console_reads_the_terminal(pty_session& session) {
+    return wait_for_modes(session, [](const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == 0; });
+}
+
+// Starts the console driver and waits until it has begun: "keys:" is shown
+// and the console reads the terminal.
+void start_driver(pty_session& session, const std::string& lang = "C.UTF-8") {
+    ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_CONSOLE_DRIVER, lang)));
+    ASSERT_TRUE(wait_for_text(session, "keys:")) << session.output;
+    ASSERT_TRUE(console_reads_the_terminal(session)) << session.output;
 }
 
 void expect_ended_with_status_zero(pty_session& session) {
@@ -71,8 +91,7 @@ void finish_keys_and_lines(pty_session& session) {
 
 TEST(WineConsole, KeysGiveThePcCodesAndTheLineItsFirstToken) {
     pty_session session;
-    ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_CONSOLE_DRIVER)));
-    ASSERT_TRUE(wait_for_text(session, "keys:")) << session.output;
+    ASSERT_NO_FATAL_FAILURE(start_driver(session));
     expect_key_codes(session, {
         {"up", "\x1b[A", {0, 72}},
         {"down", "\x1b[B", {0, 80}},
@@ -105,6 +124,11 @@ TEST(WineConsole, KeysGiveThePcCodesAndTheLineItsFirstToken) {
         {"alt 1", "\x1b" "1", {0, 120}},
         {"alt minus", "\x1b-", {0, 130}},
         {"alt equals", "\x1b=", {0, 131}},
+        {"alt enter", "\x1b\r", {0, 28}},
+        {"alt backspace", "\x1b\x7f", {0, 14}},
+        {"alt escape", "\x1b\x1b", {0, 1}},
+        {"alt tab", "\x1b\t", {0, 165}},
+        {"ctrl enter, or a terminal's LF", "\n", {10}},
         {"enter", "\r", {13}},
         {"backspace", "\x7f", {8}},
         {"tab", "\t", {9}},
@@ -117,58 +141,171 @@ TEST(WineConsole, KeysGiveThePcCodesAndTheLineItsFirstToken) {
     finish_keys_and_lines(session);
 }
 
+TEST(WineConsole, KeysTypedBeforeTheFirstReadAreKeysInOrder) {
+    pty_session session;
+    ASSERT_NO_FATAL_FAILURE(start_driver(session));
+    // The driver runs a command before its first read: the console read the
+    // terminal before it, from console_start on, or the terminal would echo
+    // these keys and turn Enter into LF (the key 10).
+    EXPECT_EQ(count_of(session, "before the first read"), 0u) << session.output;
+    send_bytes(session, down + "\r" + "ab" + up);
+    for (int code : {0, 80, 13, 97, 98, 0, 72}) {
+        ASSERT_TRUE(wait_for_text(session, "key " + std::to_string(code) + "\r")) << code << "\n" << session.output;
+    }
+    EXPECT_EQ(count_of(session, "ab"), 0u) << "echoed\n" << session.output;
+    finish_keys_and_lines(session);
+}
+
+// Wine's terminal makes Ctrl+C a signal before the console sees it, so it
+// never is the key 3 there; while a key is awaited it ends nothing.
+TEST(WineConsole, CtrlCAtAKeyWaitEndsNothing) {
+    pty_session session;
+    ASSERT_NO_FATAL_FAILURE(start_driver(session));
+    send_bytes(session, "a");
+    ASSERT_TRUE(wait_for_text(session, "key 97\r")) << session.output;
+    send_bytes(session, "\x03");
+    send_bytes(session, "b");
+    ASSERT_TRUE(wait_for_text(session, "key 98\r")) << session.output;
+    EXPECT_EQ(count_of(session, "key 3\r"), 0u) << session.output;
+    finish_keys_and_lines(session);
+}
+
+// The printable text of a terminal's output: Wine's console puts cursor
+// sequences between the characters a program writes one at a time, and
+// draws blanks as sequences.
+std::string without_control_sequences(const std::string& output) {
+    std::string text;
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        if (output[i] == '\x1b' && i + 1 < output.size() && output[i + 1] == '[') {
+            i += 2;
+            while (i < output.size() && (output[i] < 0x40 || output[i] > 0x7e)) ++i;
+        } else {
+            text += output[i];
+        }
+    }
+    return text;
+}
+
+TEST(WineConsole, KeyboardTestsOnARealConsolePass) {
+    pty_session session;
+    pty_options options = under_wine(NETOMIRU_WINDOWS_KEYBOARD_TESTS);
+    options.arguments.push_back("--gtest_color=no");
+    ASSERT_TRUE(start_pty_session(session, options));
+    expect_ended_with_status_zero(session);
+    // Wine's process ends with status 0 also when a console control event
+    // ends it: only the summary tells that every test ran.
+    const std::string text = without_control_sequences(session.output);
+    EXPECT_NE(text.find("PASSED"), std::string::npos) << text;
+    EXPECT_EQ(text.find("FAILED"), std::string::npos) << text;
+}
+
 TEST(WineConsole, AJapaneseCharacterGivesItsTwoShiftJisBytesAsNegativeCodes) {
     if (std::setlocale(LC_ALL, "ja_JP.UTF-8") == nullptr) {
         GTEST_SKIP() << "locale ja_JP.UTF-8 not generated: Wine's console needs it for code page 932";
     }
     std::setlocale(LC_ALL, "C");
     pty_session session;
-    ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_CONSOLE_DRIVER, "ja_JP.UTF-8")));
-    ASSERT_TRUE(wait_for_text(session, "keys:")) << session.output;
+    ASSERT_NO_FATAL_FAILURE(start_driver(session, "ja_JP.UTF-8"));
     // あ is 0x82 0xA0 in Shift_JIS, the full-width space 0x81 0x40.
     expect_key_codes(session, {{"hiragana a", "あ", {-126, -96}}, {"full-width space", "\u3000", {-127, 64}}});
     finish_keys_and_lines(session);
 }
 
-TEST(WineSession, MenuArrowsAboutPageAndQuit) {
+// One step of a walk through the program: keys typed, then texts that must
+// appear in this order.
+struct step {
+    std::string typed;
+    std::vector<std::string> shown;
+};
+
+// Starts the program, walks the steps, and expects the last to end it with status 0.
+void walk_the_program(const std::vector<step>& steps, const std::string& lang = "C.UTF-8") {
     pty_session session;
-    ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_PROGRAM)));
-    ASSERT_TRUE(wait_for_text(session, "ネトミル（ネットワーク）Ver2.00")) << session.output;
-    ASSERT_TRUE(wait_for_text(session, "(*)PING")) << session.output;
-    send_bytes(session, down);
-    ASSERT_TRUE(wait_for_text(session, "(*)TRACERT")) << session.output;
-    // Typed ahead in one go: the keys wait in the console's input buffer, none is lost.
-    send_bytes(session, down + down + down + down + down);
-    ASSERT_TRUE(wait_for_text(session, "(*)このソフトについて")) << session.output;
-    send_bytes(session, "\r");
-    ASSERT_TRUE(wait_for_text(session, "「ネトミル(ネットワーク)Ver2.00」")) << session.output;
-    ASSERT_TRUE(wait_for_text(session, "ネトミル開発チーム")) << session.output;
-    ASSERT_TRUE(wait_for_text(session, pause_prompt)) << session.output;
-    send_bytes(session, up);  // a two-code key ends the pause whole
-    ASSERT_TRUE(wait_for_text(session, "(*)このソフトについて")) << session.output;
-    send_bytes(session, "q");
+    ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_PROGRAM, lang)));
+    ASSERT_TRUE(console_reads_the_terminal(session)) << session.output;
+    for (const step& next : steps) {
+        send_bytes(session, next.typed);
+        for (const std::string& text : next.shown) {
+            ASSERT_TRUE(wait_for_text(session, text)) << "after " << next.typed << ": " << text << "\n" << session.output;
+        }
+    }
     expect_ended_with_status_zero(session);
 }
 
+TEST(WineSession, MenuArrowsAboutPageAndQuit) {
+    walk_the_program({
+        {"", {"ネトミル（ネットワーク）Ver2.00", "(*)PING"}},
+        {down, {"(*)TRACERT"}},
+        // Typed ahead in one go: the keys wait in the console's input buffer, none is lost.
+        {down + down + down + down + down, {"(*)このソフトについて"}},
+        {enter, {"「ネトミル(ネットワーク)Ver2.00」", "ネトミル開発チーム", pause_prompt}},
+        {up, {"(*)このソフトについて"}},  // a two-code key ends the pause whole
+        {"q", {}},
+    });
+}
+
+TEST(WineSession, ABurstAsTheFirstScreenAppearsThenNetstatProtocolChoiceAndHelp) {
+    walk_the_program({
+        {"", {"(*)PING"}},
+        // Ctrl+C at the menu ends nothing; then arrows and Enter in one go, at once.
+        {"\x03", {}},
+        {down + down + up + down + down + enter, {"(*)現在有効な接続を表示する"}},
+        {down + down + down + enter, {"TCPかUDPの選択", "(*)TCP"}},
+        {down + enter, {"「netstat -p udp」を実行しました。", pause_prompt}},
+        {"x", {"(*)プロトコルレベルの統計情報を表示"}},
+        {down + down + enter, {"「NETSTAT」", pause_prompt}},
+        {"x", {"(*)ヘルプ"}},
+        {"q", {"(*)NETSTAT"}},
+        {"q", {}},
+    });
+}
+
+TEST(WineSession, PingOfLoopbackRunsWinesPingThroughItsCmd) {
+    walk_the_program({
+        {"", {"(*)PING"}},
+        {enter + enter, {"アドレス:"}},
+        // The console's line mode echoes the line; the second word is dropped.
+        {"127.0.0.1 second\r",
+         {"127.0.0.1 second", "Reply from 127.0.0.1", "「ping 127.0.0.1」を実行しました。", pause_prompt}},
+        {"x", {"(*)目的のサーバーが稼働状態か調べる"}},
+        {"q", {"(*)PING"}},
+        {"q", {}},
+    });
+}
+
+// In code page 932 the second byte of "Ｒ" (0x82 0x71) is "q" and that of
+// "参" (0x8E 0x51) is "Q": a character is one key that no menu acts on.
+TEST(WineSession, JapaneseCharactersWithTheBytesOfQOnlyRedraw) {
+    if (std::setlocale(LC_ALL, "ja_JP.UTF-8") == nullptr) {
+        GTEST_SKIP() << "locale ja_JP.UTF-8 not generated: Wine's console needs it for code page 932";
+    }
+    std::setlocale(LC_ALL, "C");
+    walk_the_program(
+        {
+            {"", {"(*)PING"}},
+            {"Ｒ", {"(*)PING"}},
+            {down, {"(*)TRACERT"}},
+            {up + enter, {"(*)目的のサーバーが稼働状態か調べる"}},
+            {"参", {"(*)目的のサーバーが稼働状態か調べる"}},
+            {down + down + enter, {"「PING」", pause_prompt}},
+            {"参", {"(*)ヘルプ"}},  // ends the pause whole
+            {"q", {"(*)PING"}},
+            {"q", {}},
+        },
+        "ja_JP.UTF-8");
+}
+
 TEST(WineSession, IpconfigRunsWinesIpconfigThroughItsCmdAndReportsTheLine) {
-    pty_session session;
-    ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_PROGRAM)));
-    ASSERT_TRUE(wait_for_text(session, "(*)PING")) << session.output;
-    send_bytes(session, down + down);
-    ASSERT_TRUE(wait_for_text(session, "(*)IPCONFIG")) << session.output;
-    send_bytes(session, "\r");
-    ASSERT_TRUE(wait_for_text(session, "(*)自IPの表示")) << session.output;
-    // The key for the pause is typed ahead: it waits through "cls" and ipconfig.
-    send_bytes(session, "\rx");
-    // Wine's ipconfig lists the loopback interface; the report line follows its output.
-    ASSERT_TRUE(wait_for_text(session, "127.0.0.1")) << session.output;
-    ASSERT_TRUE(wait_for_text(session, "「ipconfig」を実行しました。")) << session.output;
-    ASSERT_TRUE(wait_for_text(session, pause_prompt)) << session.output;
-    ASSERT_TRUE(wait_for_text(session, "(*)自IPの表示")) << session.output;
-    send_bytes(session, "q");
-    ASSERT_TRUE(wait_for_text(session, "(*)IPCONFIG")) << session.output;
-    send_bytes(session, "q");
-    expect_ended_with_status_zero(session);
+    walk_the_program({
+        {"", {"(*)PING"}},
+        {down + down, {"(*)IPCONFIG"}},
+        {enter, {"(*)自IPの表示"}},
+        // The key for the pause is typed ahead: it waits through "cls" and ipconfig.
+        // Wine's ipconfig lists the loopback interface; the report line follows its output.
+        {"\rx", {"127.0.0.1", "「ipconfig」を実行しました。", pause_prompt, "(*)自IPの表示"}},
+        {"q", {"(*)IPCONFIG"}},
+        {"q", {}},
+    });
 }
 
 }  // namespace

@@ -1,11 +1,28 @@
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <string>
 
 #include "console/console.h"
 #include "console/posix/builtin_interpreter.h"
 #include "console/posix/line_input.h"
+#include "console/posix/native_tools.h"
 #include "console/posix/spawn.h"
 #include "console/posix/terminal.h"
+
+namespace {
+
+// The program as its own interpreter would start itself again for every
+// clear, and that copy another, without end.
+bool is_this_program(const char* interpreter) {
+    const std::string path = found_program_path(interpreter);
+    struct stat self {};
+    struct stat found {};
+    return !path.empty() && stat("/proc/self/exe", &self) == 0 && stat(path.c_str(), &found) == 0 &&
+           self.st_dev == found.st_dev && self.st_ino == found.st_ino;
+}
+
+}  // namespace
 
 int run_command(const char* command_line) {
     // The rest of a typed line is never a later address. Held output goes out
@@ -13,6 +30,7 @@ int run_command(const char* command_line) {
     drop_typed_line();
     const char* interpreter = std::getenv("COMSPEC");
     if (interpreter != nullptr && *interpreter != '\0') {
+        if (is_this_program(interpreter)) return -1;
         use_terminal_mode(terminal_mode::found);
         const int status = spawn_and_wait({interpreter, "/c", command_line});
         use_terminal_mode(terminal_mode::key);

@@ -33,14 +33,16 @@ bool is_executable_file(const std::string& path) {
 
 }  // namespace
 
-bool program_found(const std::string& program) {
+std::string found_program_path(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::string search_path = path != nullptr ? std::string(path) : default_search_path();
     for (const std::string& candidate : path_candidates(program, search_path)) {
-        if (is_executable_file(candidate)) return true;
+        if (is_executable_file(candidate)) return candidate;
     }
-    return false;
+    return {};
 }
+
+bool program_found(const std::string& program) { return !found_program_path(program).empty(); }
 
 int run_native_tools(const std::string& command_line) {
     std::optional<command_translation> translation = translate_command_line(command_line);

@@ -10,6 +10,10 @@
 inline constexpr int status_not_found = 127;
 inline constexpr int status_not_startable = 126;
 
+// The executable file that starting program runs: along PATH (or at its
+// path, if it names one), searched as posix_spawnp searches; "" when none.
+std::string found_program_path(const std::string& program);
+
 // True when program is an executable file along PATH (or at its path, if it
 // names one), searched as posix_spawnp searches.
 bool program_found(const std::string& program);

@@ -1,4 +1,5 @@
-// The console keyboard: console_start, console_stop and read_key.
+// The console keyboard: console_start, console_stop, read_key and the two
+// input modes the program keeps between start and stop.
 #include <windows.h>
 
 #include <cstdlib>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/windows/console_modes.h"
 #include "console/windows/text_encoding.h"
 #include "console/windows/text_output.h"
 #include "console/windows_key_table.h"
@@ -15,6 +17,10 @@ namespace {
 // CONIN$ rather than standard input: keys come from the console even when
 // standard input is redirected.
 HANDLE keyboard = INVALID_HANDLE_VALUE;
+
+// The input mode console_start found, which console_stop puts back.
+DWORD found_mode = 0;
+bool mode_found = false;
 
 // Codes of a key already read that later calls deliver.
 std::deque<int> pending_codes;
@@ -45,7 +51,13 @@ std::string character_bytes(wchar_t character) {
     return utf16_to_code_page(wide, GetConsoleCP());
 }
 
-// Queues the codes of one key-down event, once per auto-repeat.
+// Alt+numpad: the console gives the character with the release of Alt,
+// after key presses that carry none.
+bool is_alt_numpad_character(const KEY_EVENT_RECORD& key) {
+    return !key.bKeyDown && key.wVirtualKeyCode == VK_MENU && key.uChar.UnicodeChar != 0;
+}
+
+// Queues the codes of one key event, once per auto-repeat.
 void queue_key(const KEY_EVENT_RECORD& key) {
     wchar_t character = key.uChar.UnicodeChar;
     // Wine's console gives Esc without its character; Windows gives 27.
@@ -79,46 +91,61 @@ void queue_key(const KEY_EVENT_RECORD& key) {
 bool console_start() {
     keyboard = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, 0, nullptr);
-    DWORD mode = 0;
-    if (keyboard == INVALID_HANDLE_VALUE || !GetConsoleMode(keyboard, &mode)) {
+    // Wine's console starts reading the terminal, and puts it in its raw
+    // mode, only when a program first reads or waits for console input; until
+    // then the terminal itself echoes what is typed and turns Enter into LF
+    // (Ctrl+Enter). A wait that returns at once starts it before the first
+    // screen is drawn, so keys typed as that screen appears are keys.
+    if (keyboard != INVALID_HANDLE_VALUE) WaitForSingleObject(keyboard, 0);
+    if (keyboard == INVALID_HANDLE_VALUE || !GetConsoleMode(keyboard, &found_mode)) {
         const std::string error = std::to_string(GetLastError());
         console_stop();
         write_to_standard_error("netomiru: コンソールのキーボード (CONIN$) を読めません (エラー " + error + ")\n");
         return false;
     }
+    mode_found = true;
+    use_key_mode();
     return true;
 }
 
 void console_stop() {
+    if (mode_found) {
+        SetConsoleMode(keyboard, found_mode);
+        SetConsoleCtrlHandler(nullptr, FALSE);
+    }
+    mode_found = false;
     if (keyboard != INVALID_HANDLE_VALUE) CloseHandle(keyboard);
     keyboard = INVALID_HANDLE_VALUE;
     pending_codes.clear();
     pending_high_surrogate = 0;
 }
 
+void use_key_mode() {
+    if (!mode_found) return;
+    SetConsoleMode(keyboard, 0);
+    SetConsoleCtrlHandler(nullptr, TRUE);
+}
+
+void use_tool_mode() {
+    if (!mode_found) return;
+    // Virtual-terminal input off: the line editor takes the arrows as keys.
+    SetConsoleMode(keyboard, (found_mode | ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT) &
+                                 ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));
+    // Set while a child starts, the flag would be inherited: the command
+    // could not be stopped with Ctrl+C.
+    SetConsoleCtrlHandler(nullptr, FALSE);
+}
+
 int read_key() {
-    if (pending_codes.empty()) {
-        DWORD found_mode = 0;
-        if (!GetConsoleMode(keyboard, &found_mode)) keyboard_lost();
-        // No line input, no echo, and no processed input, so Ctrl+C is the key 3.
-        // Only for the wait: at the address prompt and while a command runs the
-        // console works as found. The input buffer is never flushed: keys typed
-        // ahead are the next keys.
-        SetConsoleMode(keyboard, 0);
-        bool read_failed = false;
-        while (pending_codes.empty()) {
-            INPUT_RECORD record{};
-            DWORD count = 0;
-            if (!ReadConsoleInputW(keyboard, &record, 1, &count)) {
-                read_failed = true;
-                break;
-            }
-            if (count == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) {
-                queue_key(record.Event.KeyEvent);
-            }
-        }
-        SetConsoleMode(keyboard, found_mode);
-        if (read_failed) keyboard_lost();
+    // The console is in key mode: the input buffer is never flushed, keys
+    // typed ahead are the next keys.
+    while (pending_codes.empty()) {
+        INPUT_RECORD record{};
+        DWORD count = 0;
+        if (!ReadConsoleInputW(keyboard, &record, 1, &count)) keyboard_lost();
+        if (count != 1 || record.EventType != KEY_EVENT) continue;
+        const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+        if (key.bKeyDown || is_alt_numpad_character(key)) queue_key(key);
     }
     const int code = pending_codes.front();
     pending_codes.pop_front();

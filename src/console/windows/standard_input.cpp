@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/token_reader.h"
+#include "console/windows/console_modes.h"
 
 namespace {
 
@@ -33,7 +34,12 @@ bool read_standard_line(std::string& line) {
 }  // namespace
 
 bool read_token(std::string& address) {
-    return next_token(standard_input, read_standard_line, address);
+    // The console's line editing and echo, whatever mode it was found in;
+    // Ctrl+C at the prompt ends the program.
+    use_tool_mode();
+    const bool found = next_token(standard_input, read_standard_line, address);
+    use_key_mode();
+    return found;
 }
 
 void drop_unread_input() {

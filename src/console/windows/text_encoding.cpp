@@ -23,10 +23,18 @@ std::wstring utf8_to_utf16(std::string_view text) {
 std::string utf16_to_code_page(std::wstring_view text, unsigned code_page) {
     if (text.empty()) return {};
     const int size = static_cast<int>(text.size());
-    const int narrow_size = WideCharToMultiByte(code_page, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    // No best fit: a character the code page lacks must not turn into a
+    // look-alike (full-width "ｑ" into "q", which a menu acts on). UTF-8 and
+    // a few other code pages refuse the flag; they need no best fit anyway.
+    DWORD flags = WC_NO_BEST_FIT_CHARS;
+    int narrow_size = WideCharToMultiByte(code_page, flags, text.data(), size, nullptr, 0, nullptr, nullptr);
+    if (narrow_size <= 0 && GetLastError() == ERROR_INVALID_FLAGS) {
+        flags = 0;
+        narrow_size = WideCharToMultiByte(code_page, flags, text.data(), size, nullptr, 0, nullptr, nullptr);
+    }
     if (narrow_size <= 0) return {};
     std::string narrow(static_cast<std::size_t>(narrow_size), '\0');
-    WideCharToMultiByte(code_page, 0, text.data(), size, narrow.data(), narrow_size, nullptr, nullptr);
+    WideCharToMultiByte(code_page, flags, text.data(), size, narrow.data(), narrow_size, nullptr, nullptr);
     return narrow;
 }
 

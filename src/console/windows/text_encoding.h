@@ -7,7 +7,8 @@
 
 std::wstring utf8_to_utf16(std::string_view text);
 
-// Characters the code page lacks come out as its default character.
+// Characters the code page lacks come out as its default character ("?"),
+// never as a look-alike of another character.
 std::string utf16_to_code_page(std::wstring_view text, unsigned code_page);
 
 // The bytes written where standard output is not a console: Shift_JIS

@@ -10,12 +10,18 @@
 
 namespace {
 
-void write_console(HANDLE console, std::wstring_view text) {
+// False, having written nothing, when the handle is no console.
+bool write_console(HANDLE console, std::wstring_view text) {
+    bool first = true;
     while (!text.empty()) {
         DWORD written = 0;
-        if (!WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) || written == 0) return;
+        if (!WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) || written == 0) {
+            return !first;
+        }
+        first = false;
         text.remove_prefix(written);
     }
+    return true;
 }
 
 void write_bytes(HANDLE file, std::string_view bytes) {
@@ -27,16 +33,13 @@ void write_bytes(HANDLE file, std::string_view bytes) {
 }
 
 // The handle is looked up on every write, so a redirection made while the
-// program runs is followed.
+// program runs is followed. Written to as a console first, without asking
+// whether it is one: under Wine every question to the console costs as much
+// as the write.
 void write_to(DWORD standard_handle, std::string_view text) {
     HANDLE out = GetStdHandle(standard_handle);
-    if (out == INVALID_HANDLE_VALUE || out == nullptr) return;
-    DWORD mode = 0;
-    if (GetConsoleMode(out, &mode)) {
-        write_console(out, utf8_to_utf16(text));
-    } else {
-        write_bytes(out, redirected_output_bytes(text));
-    }
+    if (out == INVALID_HANDLE_VALUE || out == nullptr || text.empty()) return;
+    if (!write_console(out, utf8_to_utf16(text))) write_bytes(out, redirected_output_bytes(text));
 }
 
 }  // namespace

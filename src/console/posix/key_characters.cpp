@@ -1,0 +1,10 @@
+// How many bytes a typed character has: the terminal types in the encoding
+// its locale names, as the program writes.
+#include "console/console.h"
+#include "console/output_encoding.h"
+#include "console/posix/text_output.h"
+
+int key_character_length(int first_code) {
+    if (first_code >= 0) return 1;  // ASCII, and the 0 of a two-code key
+    return character_length(terminal_encoding(), static_cast<unsigned char>(first_code));
+}

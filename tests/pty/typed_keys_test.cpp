@@ -1,0 +1,81 @@
+// The built program on a terminal, for keys that come as several bytes: a
+// Japanese character is one key however its bytes look, and a function key
+// whose ESC a slow link sent alone acts as nothing but that Esc.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "pty_session.h"
+#include "test_environment.h"
+
+namespace {
+
+const std::string clear_sequence = "\x1b[H\x1b[2J\x1b[3J";
+const std::string down = "\x1b[B";
+
+pty_options program_alone(const std::string& lang) {
+    pty_options options;
+    options.arguments = {NETOMIRU_PROGRAM};
+    options.environment = test_environment(lang);
+    return options;
+}
+
+void expect_ended_with_status_zero(pty_session& session) {
+    ASSERT_TRUE(wait_for_exit(session)) << session.output;
+    ASSERT_TRUE(WIFEXITED(session.wait_status)) << "wait status " << session.wait_status;
+    EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
+}
+
+TEST(TypedKeys, ShiftJisCharactersWithQBytesOnlyRedrawTheMenuAndEndThePause) {
+    // The locale is made for this test alone.
+    const std::string locales = fresh_file_path("locales");
+    const std::string make_locale = "mkdir " + locales + " && localedef -i ja_JP -f SHIFT_JIS --no-warnings=ascii " +
+                                    locales + "/ja_JP.SJIS 2>/dev/null";
+    if (std::system(make_locale.c_str()) != 0) GTEST_SKIP() << "localedef cannot make ja_JP.SJIS";
+    pty_options options = program_alone("ja_JP.SJIS");
+    options.environment.push_back("LOCPATH=" + locales);
+    const std::string full_width_r = "\x82\x71";  // Ｒ: its second byte is "q"
+    const std::string kanji_san = "\x8e\x51";     // 参: its second byte is "Q"
+    const std::string pause_prompt =              // なにかキーを押してください
+        "\x82\xc8\x82\xc9\x82\xa9\x83\x4c\x81\x5b\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2";
+    const std::string about_marked =  // (*)このソフトについて
+        "(*)\x82\xb1\x82\xcc\x83\x5c\x83\x74\x83\x67\x82\xc9\x82\xc2\x82\xa2\x82\xc4";
+
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_TRUE(wait_for_text(session, "(*)PING")) << session.output;
+    send_bytes(session, full_width_r);
+    ASSERT_TRUE(wait_for_text(session, "(*)PING")) << "Ｒ ended the program\n" << session.output;
+    std::string to_about;
+    for (int i = 0; i < 6; ++i) to_about += down;
+    send_bytes(session, to_about + "\r");
+    ASSERT_TRUE(wait_for_text(session, pause_prompt)) << session.output;
+    send_bytes(session, kanji_san);
+    ASSERT_TRUE(wait_for_text(session, about_marked)) << "参 left the menu\n" << session.output;
+    send_bytes(session, "q");
+    expect_ended_with_status_zero(session);
+    // The menu, Ｒ, six moves, the page, 参: one screen for each key.
+    EXPECT_EQ(count_of(session, clear_sequence), 10u);
+    std::system(("rm -rf " + locales).c_str());
+}
+
+TEST(TypedKeys, F2WhoseEscapeCameAloneIsOnlyTheEscKey) {
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, program_alone("C.UTF-8")));
+    ASSERT_TRUE(wait_for_text(session, "(*)PING")) << session.output;
+    // The link stalls after the ESC of F2 ("ESC O Q"): the ESC alone is the
+    // Esc key, which redraws the menu.
+    send_bytes(session, "\x1b");
+    ASSERT_TRUE(wait_for_text(session, "(*)PING")) << session.output;
+    send_bytes(session, "OQ");
+    send_bytes(session, down);
+    ASSERT_TRUE(wait_for_text(session, "(*)TRACERT")) << "the Q of F2 ended the program\n" << session.output;
+    send_bytes(session, "q");
+    expect_ended_with_status_zero(session);
+    // The menu, Esc, the move: the rest of F2 drew nothing.
+    EXPECT_EQ(count_of(session, clear_sequence), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "terminal_screen.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+std::size_t cell_index(const terminal_screen& screen, int row, int column) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(screen.columns) + static_cast<std::size_t>(column);
+}
+
+void erase(terminal_screen& screen, int from_row, int from_column, int to_row, int to_column) {
+    const std::size_t to = cell_index(screen, to_row, to_column);
+    for (std::size_t at = cell_index(screen, from_row, from_column); at < to; ++at) screen.cells[at].assign(1, ' ');
+}
+
+void line_feed(terminal_screen& screen) {
+    if (screen.row + 1 < screen.rows) {
+        ++screen.row;
+        return;
+    }
+    screen.cells.erase(screen.cells.begin(), screen.cells.begin() + screen.columns);
+    screen.cells.resize(cell_index(screen, screen.rows, 0), " ");
+}
+
+// Characters of the East Asian wide ranges take two columns.
+bool is_wide(char32_t code) {
+    return (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
+           (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
+           (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
+           (code >= 0xFFE0 && code <= 0xFFE6) || (code >= 0x20000 && code <= 0x3FFFD);
+}
+
+void put_character(terminal_screen& screen, std::string_view bytes, char32_t code) {
+    const int width = is_wide(code) ? 2 : 1;
+    if (screen.column + width > screen.columns) {
+        screen.column = 0;
+        line_feed(screen);
+    }
+    const std::size_t at = cell_index(screen, screen.row, screen.column);
+    screen.cells[at] = std::string(bytes);
+    if (width == 2) screen.cells[at + 1].clear();
+    screen.column += width;
+}
+
+std::vector<int> parameters_of(std::string_view text) {
+    std::vector<int> numbers(1, 0);
+    for (char c : text) {
+        if (c == ';') numbers.push_back(0);
+        else if (c >= '0' && c <= '9') numbers.back() = numbers.back() * 10 + (c - '0');
+    }
+    return numbers;
+}
+
+void control_sequence(terminal_screen& screen, std::string_view parameters, char final_byte) {
+    if (!parameters.empty() && parameters.front() == '?') return;  // private modes: nothing on the screen
+    const std::vector<int> numbers = parameters_of(parameters);
+    const int first = numbers[0];
+    const int count = std::max(first, 1);
+    const int last_column = screen.columns - 1;
+    const int column = std::min(screen.column, last_column);
+    switch (final_byte) {
+    case 'H':
+    case 'f':
+        screen.row = std::clamp(count, 1, screen.rows) - 1;
+        screen.column = std::clamp(numbers.size() > 1 ? std::max(numbers[1], 1) : 1, 1, screen.columns) - 1;
+        break;
+    case 'A': screen.row = std::max(screen.row - count, 0); break;
+    case 'B': screen.row = std::min(screen.row + count, screen.rows - 1); break;
+    case 'C': screen.column = std::min(column + count, last_column); break;
+    case 'D': screen.column = std::max(column - count, 0); break;
+    case 'G': screen.column = std::clamp(count, 1, screen.columns) - 1; break;
+    case 'd': screen.row = std::clamp(count, 1, screen.rows) - 1; break;
+    case 'K':
+        if (first == 0) erase(screen, screen.row, column, screen.row + 1, 0);
+        if (first == 1) erase(screen, screen.row, 0, screen.row, column + 1);
+        if (first == 2) erase(screen, screen.row, 0, screen.row + 1, 0);
+        break;
+    case 'J':
+        if (first == 0) erase(screen, screen.row, column, screen.rows, 0);
+        if (first == 1) erase(screen, 0, 0, screen.row, column + 1);
+        if (first >= 2) erase(screen, 0, 0, screen.rows, 0);
+        break;
+    default: break;  // colours and the like
+    }
+}
+
+// The length of the escape sequence at the start of bytes, or 0 while it is unfinished.
+std::size_t escape_length(terminal_screen& screen, std::string_view bytes) {
+    if (bytes.size() < 2) return 0;
+    if (bytes[1] == '[') {
+        for (std::size_t end = 2; end < bytes.size(); ++end) {
+            if (bytes[end] >= 0x40 && bytes[end] <= 0x7E) {
+                control_sequence(screen, bytes.substr(2, end - 2), bytes[end]);
+                return end + 1;
+            }
+        }
+        return 0;
+    }
+    if (bytes[1] == ']') {  // a title: up to BEL or ESC backslash
+        for (std::size_t end = 2; end < bytes.size(); ++end) {
+            if (bytes[end] == '\a') return end + 1;
+            if (bytes[end] == '\x1b' && end + 1 < bytes.size()) return end + 2;
+        }
+        return 0;
+    }
+    std::size_t end = 1;
+    while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] <= 0x2F) ++end;  // ESC ( B and the like
+    return end < bytes.size() ? end + 1 : 0;
+}
+
+// The length of the UTF-8 character at the start of bytes, or 0 while it is unfinished.
+std::size_t character_length(std::string_view bytes, char32_t& code) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (bytes.size() < length) return 0;
+    code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
+    return length;
+}
+
+}  // namespace
+
+terminal_screen blank_screen(int rows, int columns) {
+    terminal_screen screen;
+    screen.rows = rows;
+    screen.columns = columns;
+    screen.cells.assign(cell_index(screen, rows, 0), " ");
+    return screen;
+}
+
+void feed_screen(terminal_screen& screen, std::string_view bytes) {
+    std::string input = screen.pending + std::string(bytes);
+    screen.pending.clear();
+    std::string_view rest = input;
+    while (!rest.empty()) {
+        const char byte = rest.front();
+        std::size_t used = 1;
+        if (byte == '\x1b') {
+            used = escape_length(screen, rest);
+        } else if (byte == '\r') {
+            screen.column = 0;
+        } else if (byte == '\n') {
+            line_feed(screen);
+        } else if (byte == '\b') {
+            screen.column = std::max(std::min(screen.column, screen.columns - 1) - 1, 0);
+        } else if (byte == '\t') {
+            screen.column = std::min((screen.column / 8 + 1) * 8, screen.columns - 1);
+        } else if (static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F) {
+            char32_t code = 0;
+            used = character_length(rest, code);
+            if (used > 0) put_character(screen, rest.substr(0, used), code);
+        }
+        if (used == 0) {
+            screen.pending = std::string(rest);
+            return;
+        }
+        rest.remove_prefix(used);
+    }
+}
+
+std::vector<std::string> screen_rows(const terminal_screen& screen) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < screen.rows; ++row) {
+        std::string text;
+        for (int column = 0; column < screen.columns; ++column)
+            text += screen.cells[cell_index(screen, row, column)];
+        text.erase(text.find_last_not_of(' ') + 1);
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+std::vector<std::string> rows_of_text(std::string_view text, int rows) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        lines.emplace_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    lines.resize(static_cast<std::size_t>(std::max(rows, static_cast<int>(lines.size()))));
+    return lines;
+}
