@@ -37,3 +37,7 @@ character_encoding encoding_of_codeset(std::string_view codeset);
 // How many bytes the character that starts with lead has: 1 for a byte that
 // starts no longer character (ASCII, a stray continuation byte).
 int character_length(character_encoding encoding, unsigned char lead);
+
+// How many columns a terminal gives the whole character: 2 for a full-width
+// one (CJK, kana, Hangul, full-width forms, most emoji), else 1.
+int display_width(character_encoding encoding, std::string_view character);

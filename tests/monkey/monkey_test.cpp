@@ -2,7 +2,9 @@
 // recording interpreter as COMSPEC, a seeded random mix of keys (arrows,
 // Enter, q/Q, function keys with modifiers, letters, control and Japanese
 // bytes, escape sequences no table knows) and address lines (valid, too long,
-// with shell and option characters, two words, empty). After every key or
+// with shell and option characters, two words, empty), typed with the line
+// editing keys (Backspace, Ctrl+U, Left, Home, End, Up, keys that do
+// nothing) in ways whose delivered line is known. After every key or
 // line the program must show its next screen; at the end it must leave
 // through its menus with status 0 and the terminal as it was found. Its
 // memory must stay flat, and the command lines it ran must be exactly those
@@ -133,8 +135,8 @@ std::string random_address(random_engine& random, std::size_t length) {
     return address;
 }
 
-// A line typed at the address prompt, Enter not included. Only printable
-// bytes: at the prompt the terminal is as found, where control keys edit the line.
+// A line for the address prompt, Enter not included: the bytes it is to
+// deliver (typing it may take other keys, see typed_with_editing).
 std::string random_address_line(random_engine& random) {
     const std::size_t kind = below(random, 100);
     if (kind < 15) return one_of(random, known_addresses);
@@ -185,7 +187,73 @@ struct monkey_run {
     std::vector<std::string> recent_inputs;      // for the failure message
     std::vector<long> memory_samples;            // resident size, kB, at even intervals
     long address_lines = 0;
+    long edited_lines = 0;
+    std::string last_line;  // the last non-empty line delivered: what Up brings back
 };
+
+// Printable ASCII only: one byte is one character (a Tab is a key that adds nothing).
+bool is_plain(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+// Keys that change nothing in a line: function keys, Ctrl+arrows, Insert,
+// Page Up/Down, unknown sequences, and control keys the editing does not use.
+constexpr const char* idle_editing_keys[] = {"OP", "[15~", "[1;5D", "[1;5C", "[2~", "[5~",
+                                             "[6~", "[99;9z", "[Z", "", "", "", "",
+                                             "	", "", "", "x"};
+constexpr const char* backspace_keys[] = {"", ""};
+const std::string left_key = "[D";
+const std::string home_keys[] = {"[H", "OH", "[1~"};
+const std::string end_keys[] = {"[F", "OF", "[4~"};
+const std::string up_keys[] = {"[A", "OA"};
+
+std::string junk(random_engine& random) {
+    std::string text = random_characters(random, 1 + below(random, 6), address_characters);
+    if (below(random, 3) == 0) text += one_of(random, japanese_characters).bytes;
+    return text;
+}
+
+// The keys that type line at the prompt, editing on the way, so that the
+// line delivered is line itself (or the last line, recalled by Up).
+std::string typed_with_editing(monkey_run& run, std::string& line) {
+    random_engine& random = run.random;
+    const std::size_t kind = below(random, 100);
+    if (kind < 40) return line;  // typed straight
+    ++run.edited_lines;
+    if (kind < 50) {
+        // Typing errors, each mended with one Backspace.
+        std::string extra = random_characters(random, 1 + below(random, 5), address_characters);
+        std::string keys = line + extra;
+        for (std::size_t i = 0; i < extra.size(); ++i) keys += one_of(random, backspace_keys);
+        return keys;
+    }
+    if (kind < 58) return junk(random) + "" + line;  // Ctrl+U clears what came first
+    if (kind < 66) {
+        std::string keys;
+        for (std::size_t n = 1 + below(random, 3); n > 0; --n) keys += one_of(random, idle_editing_keys);
+        return keys + line + one_of(random, idle_editing_keys);
+    }
+    if (kind < 74 && !run.last_line.empty()) {
+        // The line of an earlier prompt, brought back.
+        line = run.last_line;
+        return junk(random) + "" + one_of(random, up_keys);
+    }
+    if (kind < 87 && line.size() >= 2 && is_plain(line)) {
+        // A character left out, put in after moving back over the rest.
+        const std::size_t missing = below(random, line.size());
+        std::string keys = line.substr(0, missing) + line.substr(missing + 1);
+        for (std::size_t i = missing + 1; i < line.size(); ++i) keys += left_key;
+        keys += line[missing];
+        if (below(random, 2) == 0) keys += one_of(random, end_keys);
+        return keys;
+    }
+    if (line.size() >= 2 && is_plain(line)) {
+        // The end typed first, the start put in front of it.
+        const std::size_t split = 1 + below(random, line.size() - 1);
+        return line.substr(split) + one_of(random, home_keys) + line.substr(0, split) + one_of(random, end_keys);
+    }
+    return line;
+}
 
 std::string printable(std::string_view bytes) {
     std::string text;
@@ -245,22 +313,18 @@ void type_key(monkey_run& run, screen& current) {
     }
 }
 
-// A line is typed on the terminal as found: waits until the prompt has switched to it.
-void wait_for_line_input(monkey_run& run) {
-    ASSERT_TRUE(wait_for_modes(run.session, [&](const termios& modes) {
-        return modes_difference(run.session.modes_at_start, modes).empty();
-    })) << recent_inputs_text(run);
-}
-
 // Types address lines at the prompt until one holds a word, which ends the prompt.
 void type_address_lines(monkey_run& run, screen& current) {
-    ASSERT_NO_FATAL_FAILURE(wait_for_line_input(run));
     for (;;) {
         std::string line = random_address_line(run.random);
         // Echoed after an empty line's echo, "IP:" would start a line and read as the label.
         if (line.starts_with("IP:")) line.insert(0, " ");
-        note_input(run, line + "\r");
-        send_bytes(run.session, line + "\r");
+        const std::string keys = typed_with_editing(run, line) + "\r";
+        // A Tab is a key that adds nothing to the line.
+        line.erase(std::remove(line.begin(), line.end(), '\t'), line.end());
+        if (!line.empty()) run.last_line = line;
+        note_input(run, keys);
+        send_bytes(run.session, keys);
         ++run.address_lines;
         const std::string address = first_word(line);
         if (address.empty()) continue;  // the prompt goes on waiting, as it was
@@ -278,10 +342,7 @@ void leave_program(monkey_run& run, screen& current) {
     for (int step = 0; step < 50 && !run.session.exited; ++step) {
         std::string bytes = "q";
         if (current.kind == screen_kind::pause) bytes = " ";
-        if (current.kind == screen_kind::prompt) {
-            ASSERT_NO_FATAL_FAILURE(wait_for_line_input(run));
-            bytes = "!\r";
-        }
+        if (current.kind == screen_kind::prompt) bytes = "!\r";
         if (current.kind == screen_kind::menu && current.title == protocol_choice_title) {
             bytes = "\r";
             if (const char* command = fixed_command_of(current.marked_item)) run.expected_commands.push_back(command);
@@ -309,7 +370,7 @@ TEST(Monkey, ARandomSessionRunsOnlyTheAllowedCommandLinesAndEndsCleanly) {
     options.environment.push_back(std::string("COMSPEC=") + NETOMIRU_RECORDING_INTERPRETER);
     options.environment.push_back("NETOMIRU_TEST_RECORD=" + record);
 
-    monkey_run run{random_engine(seed), {}, {}, {}, {}, {}};
+    monkey_run run{random_engine(seed), {}, {}, {}, {}, {}, 0, 0, {}};
     ASSERT_TRUE(start_pty_session(run.session, options));
     screen current;
     expect_next_screen(run, current);
@@ -333,8 +394,14 @@ TEST(Monkey, ARandomSessionRunsOnlyTheAllowedCommandLinesAndEndsCleanly) {
         EXPECT_TRUE(is_allowed_command_line(line)) << "ran \"" << line << "\"";
         if (line != "cls") ran.push_back(line);
     }
-    EXPECT_EQ(ran, run.expected_commands);
-    std::printf("monkey: %ld address lines typed, %zu command lines run besides cls\n", run.address_lines, ran.size());
+    EXPECT_EQ(ran, run.expected_commands) << [&] {
+        std::size_t i = 0;
+        while (i < ran.size() && i < run.expected_commands.size() && ran[i] == run.expected_commands[i]) ++i;
+        return "first difference at " + std::to_string(i) + ": ran \"" + (i < ran.size() ? ran[i] : "") +
+               "\", expected \"" + (i < run.expected_commands.size() ? run.expected_commands[i] : "") + "\"";
+    }();
+    std::printf("monkey: %ld address lines typed (%ld with editing keys), %zu command lines run besides cls\n",
+                run.address_lines, run.edited_lines, ran.size());
 
     expect_flat_memory(run.memory_samples);
 }

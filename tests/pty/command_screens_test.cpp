@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "recording_program.h"
 #include "test_environment.h"
 
 namespace {
@@ -14,17 +15,7 @@ namespace {
 const std::string down = "\x1b[B";
 const std::string pause_prompt = "なにかキーを押してください";
 
-// The program with the recording interpreter as COMSPEC, which notes every command line in record.
-pty_options program_recording_into(const std::string& record) {
-    pty_options options;
-    options.arguments = {NETOMIRU_PROGRAM};
-    options.environment = test_environment();
-    options.environment.push_back(std::string("COMSPEC=") + NETOMIRU_RECORDING_INTERPRETER);
-    options.environment.push_back("NETOMIRU_TEST_RECORD=" + record);
-    return options;
-}
-
-// Each key only once its screen is there: while the interpreter runs, the terminal is as found.
+// Each key once its screen is there, so that each screen can be looked at.
 void press_and_wait(pty_session& session, const std::string& key, const std::string& screen_text) {
     send_bytes(session, key);
     ASSERT_TRUE(wait_for_text(session, screen_text)) << "waiting for " << screen_text;
@@ -46,7 +37,7 @@ TEST(CommandScreens, PingRunsTheTypedAddressAndReportsIt) {
     ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
     press_and_wait(session, "\r", "(*)目的のサーバーが稼働状態か調べる");
     press_and_wait(session, "\r", "目的のサーバーアドレスを入力してください。（例:www.example.com)\r\nアドレス:");
-    // The line is typed as at a terminal; the second word never reaches the interpreter.
+    // The second word of the line never reaches the interpreter.
     press_and_wait(session, "127.0.0.1 -t\r", "[interpreter ran]");
     ASSERT_TRUE(wait_for_text(session, "「ping 127.0.0.1」を実行しました。\r\n"));
     ASSERT_TRUE(wait_for_text(session, pause_prompt));

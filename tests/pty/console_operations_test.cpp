@@ -6,6 +6,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "pty_session.h"
 #include "stand_in_tools.h"
@@ -20,15 +23,6 @@ pty_options driver(std::vector<std::string> steps, std::vector<std::string> extr
     options.environment = test_environment();
     options.environment.insert(options.environment.end(), extra_environment.begin(), extra_environment.end());
     return options;
-}
-
-auto modes_as_found(const pty_session& session) {
-    return [&session](const termios& modes) { return modes_difference(session.modes_at_start, modes).empty(); };
-}
-
-// While a native tool runs: signal keys on, echo and line editing still off.
-bool in_tool_mode(const termios& modes) {
-    return (modes.c_lflag & ISIG) != 0 && (modes.c_lflag & (ICANON | ECHO)) == 0;
 }
 
 void expect_ended_well(pty_session& session) {
@@ -83,58 +77,167 @@ INSTANTIATE_TEST_SUITE_P(
                     key_case{"escape_before_up_is_alt_up", "\x1b\x1b[A", 2, "key=0\r\nkey=152\r\n"}),
     [](const testing::TestParamInfo<key_case>& key_info) { return std::string(key_info.param.name); });
 
-TEST(ReadToken, ReadsALineAsTheTerminalWasFoundAndRunCommandDropsItsRest) {
+// The prompt reads in tool mode, echoing what its own line editing keeps.
+auto in_tool_mode_of(const pty_session& session) { return modes_are(tool_mode_from(session.modes_at_start)); }
+
+TEST(ReadToken, EditsItsOwnLineAndRunCommandDropsTheRest) {
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, driver({"token", "run:cls", "token"})));
-    ASSERT_TRUE(wait_for_text(session, "token?"));
-    ASSERT_TRUE(wait_for_modes(session, modes_as_found(session)));
+    ASSERT_TRUE(wait_for_text(session, "token?\r\n"));
+    ASSERT_TRUE(wait_for_modes(session, in_tool_mode_of(session)));
     send_bytes(session, "host.example  second word\r");
-    ASSERT_TRUE(wait_for_text(session, "host.example  second word\r\n")) << "the line is echoed as typed";
-    ASSERT_TRUE(wait_for_text(session, "token=host.example\r\n"));
+    ASSERT_TRUE(wait_for_text(session, "host.example  second word\r\ntoken=host.example\r\n"));
     ASSERT_TRUE(wait_for_text(session, "status=0\r\n"));
-    ASSERT_TRUE(wait_for_text(session, "token?"));
-    ASSERT_TRUE(wait_for_modes(session, modes_as_found(session)));
+    ASSERT_TRUE(wait_for_text(session, "token?\r\n"));
     send_bytes(session, "\r  \rnext\r");
-    ASSERT_TRUE(wait_for_text(session, "token=next\r\n"));
+    ASSERT_TRUE(wait_for_text(session, "\r\n  \r\nnext\r\ntoken=next\r\n"));
     expect_ended_well(session);
 }
 
-TEST(ReadToken, FromAFileReadsNoFurtherThanTheCurrentLine) {
+// Keys typed at the prompt, a piece at a time (each after the echo of the one
+// before, so that a lone Esc stays the Esc key), the echo each piece gives,
+// and the token read from the delivered line.
+struct echo_piece {
+    std::string typed;
+    std::string echo;
+};
+
+struct echo_case {
+    const char* name;
+    const char* lang;
+    std::vector<echo_piece> pieces;
+    std::string token;
+};
+
+class LineEditingOnATerminal : public testing::TestWithParam<echo_case> {};
+
+TEST_P(LineEditingOnATerminal, EchoesWhatTheLineKeeps) {
+    const echo_case& c = GetParam();
+    pty_options options = driver({"token"});
+    options.environment = test_environment(c.lang);
+    std::string locales;
+    if (std::string(c.lang) == "ja_JP.eucJP") {
+        locales = fresh_file_path("locales");
+        const std::string make_locale =
+            "mkdir " + locales + " && localedef -i ja_JP -f EUC-JP " + locales + "/ja_JP.eucJP 2>/dev/null";
+        if (std::system(make_locale.c_str()) != 0) GTEST_SKIP() << "localedef cannot make ja_JP.eucJP";
+        options.environment.push_back("LOCPATH=" + locales);
+    }
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_TRUE(wait_for_text(session, "token?\r\n"));
+    const std::size_t echo_start = session.searched_up_to;
+    std::string echo;
+    for (const echo_piece& piece : c.pieces) {
+        send_bytes(session, piece.typed);
+        echo += piece.echo;
+        ASSERT_TRUE(wait_for_text(session, piece.echo)) << session.output.substr(echo_start);
+    }
+    ASSERT_TRUE(wait_for_text(session, "token=" + c.token + "\r\n"));
+    EXPECT_EQ(session.output.substr(echo_start), echo + "token=" + c.token + "\r\n");
+    expect_ended_well(session);
+    if (!locales.empty()) std::system(("rm -rf " + locales).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LineEditingOnATerminal,
+    testing::Values(
+        echo_case{"full_width_erased_by_one_backspace_utf8", "C.UTF-8",
+                  {{"ab日", "ab日"}, {"\x7f", "\b\b  \b\b"}, {"\r", "\r\n"}}, "ab"},
+        echo_case{"full_width_erased_by_one_backspace_euc_jp", "ja_JP.eucJP",
+                  {{"ab\xc6\xfc", "ab\xc6\xfc"}, {"\x7f", "\b\b  \b\b"}, {"\r", "\r\n"}}, "ab"},
+        echo_case{"arrows_move_within_the_line", "C.UTF-8",
+                  {{"ac\x1b[Db", "ac\bbc\b"}, {"\x1b[H\x1b[3~", "\b\bbc \b\b\b"}, {"\x1bOF!\r", "bc!\r\n"}},
+                  "bc!"},
+        // Ctrl+Up, F2, F5, Alt+x, an unknown sequence, Tab, Ctrl+A: never echoed, nothing changed.
+        echo_case{"other_keys_are_consumed_whole", "C.UTF-8",
+                  {{"a\x1b[1;5A\x1bOQ\x1b[15~\x1bx\x1b[99;9z\t\x01" "b\r", "ab\r\n"}}, "ab"},
+        echo_case{"escape_clears_the_line", "C.UTF-8",
+                  {{"abc", "abc"}, {"\x1b", "\b\b\b   \b\b\b"}, {"d\r", "d\r\n"}}, "d"},
+        echo_case{"ctrl_u_clears_the_line", "C.UTF-8", {{"ab\x15" "c\r", "ab\b\b  \b\bc\r\n"}}, "c"},
+        echo_case{"line_feed_ends_the_line_too", "C.UTF-8", {{"xy\n", "xy\r\n"}}, "xy"}),
+    [](const testing::TestParamInfo<echo_case>& case_info) { return std::string(case_info.param.name); });
+
+TEST(ReadToken, CtrlDEndsOnePromptOnlyAndUpRecallsAnEarlierLine) {
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, driver({"token", "token", "token"})));
+    ASSERT_TRUE(wait_for_text(session, "token?\r\n"));
+    send_bytes(session, "\x04");  // Ctrl+D on an empty line
+    ASSERT_TRUE(wait_for_text(session, "token=<end>\r\ntoken?\r\n"));
+    send_bytes(session, "first\r");
+    ASSERT_TRUE(wait_for_text(session, "token=first\r\ntoken?\r\n"));
+    send_bytes(session, "\x1b[A\r");
+    ASSERT_TRUE(wait_for_text(session, "first\r\ntoken=first\r\n"));
+    expect_ended_well(session);
+}
+
+TEST(ReadToken, CtrlZDeliversWhatCameBeforeAndEndsTheInputForTheRun) {
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, driver({"token", "token", "key"})));
+    ASSERT_TRUE(wait_for_text(session, "token?\r\n"));
+    send_bytes(session, "ab\x1a");
+    // The next prompt ends at once; the key after it is read as a key.
+    ASSERT_TRUE(wait_for_text(session, "ab\r\ntoken=ab\r\ntoken?\r\ntoken=<end>\r\n"));
+    send_bytes(session, "\r");
+    ASSERT_TRUE(wait_for_text(session, "key=13\r\n"));
+    expect_ended_well(session);
+}
+
+TEST(ReadToken, FromAFileReadsNoFurtherThanTheCurrentLineAndKeepsAtMost4096BytesOfIt) {
     // Whatever a read took past the first line would be lost with its rest.
     const std::string input = fresh_file_path("input");
     std::FILE* file = std::fopen(input.c_str(), "w");
     ASSERT_NE(file, nullptr);
-    std::fputs("  first rest of line\n\nsecond\nthird", file);
+    std::fputs("  first rest of line\n\nsecond\n", file);
+    std::fputs((std::string(5000, 'a') + "\nthird").c_str(), file);
     std::fclose(file);
-    pty_options options = driver({"token", "run:cls", "token", "run:cls", "token", "token"});
+    pty_options options = driver({"token", "run:cls", "token", "run:cls", "token", "run:cls", "token", "token"});
     options.standard_input_file = input;
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));
     expect_ended_well(session);
     EXPECT_NE(session.output.find("token=first\r\n"), std::string::npos) << session.output;
     EXPECT_NE(session.output.find("token=second\r\n"), std::string::npos) << session.output;
+    EXPECT_NE(session.output.find("token=" + std::string(4096, 'a') + "\r\n"), std::string::npos);
     EXPECT_NE(session.output.find("token=third\r\ntoken?\r\ntoken=<end>\r\n"), std::string::npos) << session.output;
     EXPECT_EQ(session.output.find("rest"), std::string::npos) << "a file's lines are not echoed";
 }
 
-TEST(ReadToken, EndOfInputIsReportedAndStaysSo) {
+// Ctrl+C while the prompt waits ends the program, wherever standard input is
+// and even on a terminal found without signal keys.
+struct interrupt_case {
+    const char* name;
+    std::string standard_input_file;
+    bool standard_input_pipe;
+    bool found_raw;
+};
+
+class CtrlCAtThePrompt : public testing::TestWithParam<interrupt_case> {};
+
+TEST_P(CtrlCAtThePrompt, EndsTheProgram) {
+    const interrupt_case& c = GetParam();
+    pty_options options = driver({"token"});
+    options.standard_input_file = c.standard_input_file;
+    options.standard_input_pipe = c.standard_input_pipe;
+    options.nonblocking = c.standard_input_pipe;  // a read that would wait is not the end of input
+    if (c.found_raw) options.found_modes = [](termios& modes) { cfmakeraw(&modes); };
     pty_session session;
-    ASSERT_TRUE(start_pty_session(session, driver({"token", "token"})));
+    ASSERT_TRUE(start_pty_session(session, options));
     ASSERT_TRUE(wait_for_text(session, "token?"));
-    ASSERT_TRUE(wait_for_modes(session, modes_as_found(session)));
-    send_bytes(session, "\x04");  // Ctrl+D on an empty line
-    ASSERT_TRUE(wait_for_text(session, "token=<end>\r\ntoken?\r\ntoken=<end>\r\n"));
-    expect_ended_well(session);
+    ASSERT_TRUE(wait_for_modes(session, in_tool_mode_of(session)));
+    send_bytes(session, "127.0.0\x03");
+    expect_killed_by_interrupt(session);
+    EXPECT_EQ(session.output.find("token="), std::string::npos) << session.output;
 }
 
-TEST(ReadToken, CtrlCAtThePromptEndsTheProgram) {
-    pty_session session;
-    ASSERT_TRUE(start_pty_session(session, driver({"token"})));
-    ASSERT_TRUE(wait_for_text(session, "token?"));
-    ASSERT_TRUE(wait_for_modes(session, modes_as_found(session)));
-    send_bytes(session, "\x03");
-    expect_killed_by_interrupt(session);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Input, CtrlCAtThePrompt,
+    testing::Values(interrupt_case{"terminal", "", false, false},
+                    interrupt_case{"terminal_found_raw", "", false, true},
+                    interrupt_case{"non_blocking_pipe", "", true, false},
+                    // A line that never ends: what the prompt keeps of it stays bounded.
+                    interrupt_case{"endless_zero_bytes", "/dev/zero", false, false}),
+    [](const testing::TestParamInfo<interrupt_case>& case_info) { return std::string(case_info.param.name); });
 
 TEST(BuiltinInterpreter, ClearsWithAnsiSequencesAndStartsNothing) {
     pty_session session;
@@ -152,42 +255,40 @@ TEST(BuiltinInterpreter, TheClearIsOnTheScreenBeforeAKeyIsAwaited) {
     EXPECT_EQ(session.output, "\x1b[H\x1b[2J\x1b[3Jkey=13\r\n");
 }
 
-// In key mode the program writes the CR of each line break itself where the
-// terminal would only have added it, and leaves line breaks to the terminal
-// where it would do more: either way the screen gets what the terminal as
-// found would have made of a plain LF.
+// Each line break reaches the screen as CR LF whatever the terminal's output
+// modes were found: the program's own in key mode, the driver's while a tool runs.
 struct line_break_case {
     const char* name;
     tcflag_t output_flags_on;
     tcflag_t output_flags_off;
-    const char* line_break;
 };
 
 class LineBreaks : public testing::TestWithParam<line_break_case> {};
 
-TEST_P(LineBreaks, ComeOutAsTheTerminalWasFoundWouldWriteThem) {
+TEST_P(LineBreaks, AreCrLfWhateverTheOutputModesWereFound) {
     const line_break_case& c = GetParam();
-    pty_options options = driver({"run:cls", "key"});
-    options.output_flags_on = c.output_flags_on;
-    options.output_flags_off = c.output_flags_off;
+    stand_in_directory tools;
+    add_tool(tools, "ss", "#!/bin/sh\nprintf 'one\\ntwo\\n'\n");
+    pty_options options = driver({"run:cls", "run:netstat", "key"});
+    options.environment = with_path(options.environment, tools.path);
+    options.found_modes = [&c](termios& modes) {
+        modes.c_oflag |= c.output_flags_on;
+        modes.c_oflag &= ~c.output_flags_off;
+    };
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));
-    ASSERT_TRUE(wait_for_text(session, "status=0"));
-    ASSERT_TRUE(wait_for_modes(session, [&](const termios& modes) {
-        return modes_difference(key_mode_from(session.modes_at_start), modes).empty();
-    }));
+    ASSERT_TRUE(wait_for_text(session, "status=0\r\n> ss -t\r\none\r\ntwo\r\nstatus=0\r\n"));
+    ASSERT_TRUE(wait_for_modes(session, modes_are(key_mode_from(session.modes_at_start))));
     send_bytes(session, "\r");
     expect_ended_well(session);
-    EXPECT_EQ(session.output, "\x1b[H\x1b[2J\x1b[3Jstatus=0" + std::string(c.line_break) + "key=13" + c.line_break);
+    EXPECT_EQ(session.output, "\x1b[H\x1b[2J\x1b[3Jstatus=0\r\n> ss -t\r\none\r\ntwo\r\nstatus=0\r\nkey=13\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     OnATerminal, LineBreaks,
-    testing::Values(line_break_case{"cr_lf_as_usual", 0, 0, "\r\n"},
-                    line_break_case{"lf_alone_without_onlcr", 0, ONLCR, "\n"},
-                    // A CR the program wrote would become a second LF here.
-                    line_break_case{"cr_lf_with_ocrnl", OCRNL, 0, "\r\n"},
-                    line_break_case{"lf_alone_without_opost", 0, OPOST, "\n"}),
+    testing::Values(line_break_case{"as_usual", 0, 0}, line_break_case{"without_onlcr", 0, ONLCR},
+                    line_break_case{"with_ocrnl", OCRNL, 0}, line_break_case{"with_onlret_and_onocr", ONLRET | ONOCR, 0},
+                    line_break_case{"without_opost", 0, OPOST}),
     [](const testing::TestParamInfo<line_break_case>& case_info) { return std::string(case_info.param.name); });
 
 TEST(BuiltinInterpreter, RunsToolsWithSignalKeysOnAndEchoOff) {
@@ -217,12 +318,12 @@ TEST(BuiltinInterpreter, CtrlCWhileAToolRunsEndsTheProgram) {
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));
     ASSERT_TRUE(wait_for_text(session, "> ss -t\r\n"));
-    ASSERT_TRUE(wait_for_modes(session, in_tool_mode));
+    ASSERT_TRUE(wait_for_modes(session, modes_are(tool_mode_from(session.modes_at_start))));
     send_bytes(session, "\x03");
     expect_killed_by_interrupt(session);
 }
 
-TEST(Comspec, GetsSlashCAndTheLineOnTheTerminalAsFound) {
+TEST(Comspec, GetsSlashCAndTheLineOnTheTerminalInToolMode) {
     const std::string record = fresh_file_path("commands");
     const std::string modes = fresh_file_path("modes");
     pty_session session;
@@ -233,9 +334,9 @@ TEST(Comspec, GetsSlashCAndTheLineOnTheTerminalAsFound) {
     expect_ended_well(session);
     EXPECT_EQ(file_lines(record), (std::vector<std::string>{"ping -n 1 127.0.0.1", "cls"}));
     EXPECT_EQ(session.output, "[interpreter ran]\r\nstatus=0\r\n[interpreter ran]\r\nstatus=0\r\n");
-    char found[32];
-    std::snprintf(found, sizeof found, "%#o", static_cast<unsigned>(session.modes_at_start.c_lflag));
-    EXPECT_EQ(file_lines(modes), (std::vector<std::string>{found, found}));
+    char tool[32];
+    std::snprintf(tool, sizeof tool, "%#o", static_cast<unsigned>(tool_mode_from(session.modes_at_start).c_lflag));
+    EXPECT_EQ(file_lines(modes), (std::vector<std::string>{tool, tool}));
 }
 
 TEST(Comspec, AnInterpreterThatCannotStartGivesMinusOne) {

@@ -31,10 +31,6 @@ pty_options program_alone(std::vector<std::string> environment = test_environmen
     return options;
 }
 
-bool terminal_as_found(const pty_session& session, const termios& modes) {
-    return modes_difference(session.modes_at_start, modes).empty();
-}
-
 // From the main menu: opens the entry main_downs below PING, then the entry
 // sub_downs below the first of that screen, types the address if one is
 // asked for, and waits until the run is reported.
@@ -44,7 +40,6 @@ void run_from_menus(pty_session& session, int main_downs, int sub_downs, const s
     send_bytes(session, repeated(down, main_downs) + "\r" + repeated(down, sub_downs) + "\r");
     if (!address.empty()) {
         ASSERT_TRUE(wait_for_text(session, ":"));
-        ASSERT_TRUE(wait_for_modes(session, [&](const termios& modes) { return terminal_as_found(session, modes); }));
         send_bytes(session, address + "\r");
     }
     ASSERT_TRUE(wait_for_text(session, "「" + command_line + "」を実行しました。\r\n")) << session.output;
@@ -141,7 +136,6 @@ TEST(StandInTools, NslookupRunsAsFoundAndAMissingToolIsNamedBeforeTheReport) {
     // Back to the main menu (NSLOOKUP still marked), up to TRACERT, its first entry.
     send_bytes(session, " q" + repeated(up, 3) + "\r\r");
     ASSERT_TRUE(wait_for_text(session, "アドレス:"));
-    ASSERT_TRUE(wait_for_modes(session, [&](const termios& modes) { return terminal_as_found(session, modes); }));
     send_bytes(session, "127.0.0.1\r");
     ASSERT_TRUE(wait_for_text(session,
                               "「tracert」を実行できません: traceroute, tracepath が見つかりません"

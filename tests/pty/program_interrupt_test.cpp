@@ -1,8 +1,9 @@
 // The built program ended from outside its menus: Ctrl+C at an address
-// prompt and while a command runs (through COMSPEC or as a native tool) end
-// it together with the command, by the signal, as the system's default
-// handling does; the keyboard's end makes it leave with status 1. Every way
-// leaves the terminal's modes as they were before the program started.
+// prompt, and Ctrl+C or a fatal signal sent to the program alone while a
+// command runs (through COMSPEC or as a native tool), end it together with
+// the command, by the signal, as the system's default handling does; the
+// keyboard's end makes it leave with status 1. Every way leaves the
+// terminal's modes as they were before the program started.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -24,12 +25,12 @@ void press_after(pty_session& session, const std::string& screen_text, const std
     send_bytes(session, key);
 }
 
-// The program killed by SIGINT, the terminal as found, and no process of
-// its session left: the command it ran ended with it.
-void expect_ended_by_interrupt_with_its_command(pty_session& session) {
+// The program killed by the signal, the terminal as found, and no process
+// of its session left: the command it ran ended with it.
+void expect_ended_by_signal_with_its_command(pty_session& session, int signal_number = SIGINT) {
     ASSERT_TRUE(wait_for_exit(session));
     ASSERT_TRUE(WIFSIGNALED(session.wait_status)) << "wait status " << session.wait_status;
-    EXPECT_EQ(WTERMSIG(session.wait_status), SIGINT);
+    EXPECT_EQ(WTERMSIG(session.wait_status), signal_number);
     EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
     // The program led its own process group, where the command ran too.
     bool group_gone = false;
@@ -41,10 +42,6 @@ void expect_ended_by_interrupt_with_its_command(pty_session& session) {
     if (!group_gone) kill(-session.pid, SIGKILL);
 }
 
-bool in_found_modes(const pty_session& session, const termios& modes) {
-    return modes_difference(session.modes_at_start, modes).empty();
-}
-
 TEST(ProgramInterrupt, CtrlCAtAnAddressPromptEndsTheProgram) {
     pty_options options;
     options.arguments = {NETOMIRU_PROGRAM};
@@ -54,20 +51,27 @@ TEST(ProgramInterrupt, CtrlCAtAnAddressPromptEndsTheProgram) {
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", "\r"));
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)目的のサーバーが稼働状態か調べる", "\r"));
     ASSERT_TRUE(wait_for_text(session, "アドレス:"));
-    ASSERT_TRUE(wait_for_modes(session, [&](const termios& modes) { return in_found_modes(session, modes); }));
+    ASSERT_TRUE(wait_for_modes(session, modes_are(tool_mode_from(session.modes_at_start))));
     send_bytes(session, "127.0.0\x03");
-    expect_ended_by_interrupt_with_its_command(session);
+    expect_ended_by_signal_with_its_command(session);
 }
 
-// The IPCONFIG screen's first entry, run by a command that waits until it is stopped.
-void run_ipconfig_and_interrupt(pty_session& session, const std::string& running) {
+// The IPCONFIG screen's first entry, run by a command that waits until it
+// is stopped, then Ctrl+C typed (signal_number SIGINT) or the signal sent to
+// the program alone.
+void run_ipconfig_and_end(pty_session& session, const std::string& running, int signal_number = SIGINT) {
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", down + down));
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "\r"));
     ASSERT_TRUE(wait_for_text(session, running));
-    ASSERT_TRUE(wait_for_modes(session, [](const termios& modes) { return (modes.c_lflag & ISIG) != 0; }));
-    send_bytes(session, "\x03");
-    expect_ended_by_interrupt_with_its_command(session);
+    ASSERT_TRUE(wait_for_modes(session, modes_are(tool_mode_from(session.modes_at_start))))
+        << modes_difference(tool_mode_from(session.modes_at_start), current_modes(session)) << session.output;
+    if (signal_number == SIGINT) {
+        send_bytes(session, "\x03");
+    } else {
+        kill(session.pid, signal_number);
+    }
+    expect_ended_by_signal_with_its_command(session, signal_number);
 }
 
 TEST(ProgramInterrupt, CtrlCWhileTheInterpreterRunsACommandEndsBoth) {
@@ -80,7 +84,7 @@ TEST(ProgramInterrupt, CtrlCWhileTheInterpreterRunsACommandEndsBoth) {
     options.environment.push_back("COMSPEC=" + tools.path + "/interpreter");
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));
-    run_ipconfig_and_interrupt(session, "running ipconfig\r\n");
+    run_ipconfig_and_end(session, "running ipconfig\r\n");
 }
 
 TEST(ProgramInterrupt, CtrlCWhileANativeToolRunsEndsBoth) {
@@ -91,8 +95,34 @@ TEST(ProgramInterrupt, CtrlCWhileANativeToolRunsEndsBoth) {
     options.environment = with_path(test_environment(), tools.path);
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));
-    run_ipconfig_and_interrupt(session, "ip running\r\n");
+    run_ipconfig_and_end(session, "ip running\r\n");
 }
+
+// Sent to the program's pid alone, as "kill PID" does: the command is no
+// process group's business then, and would outlive the program if the
+// program did not pass the signal on.
+class FatalSignalWhileACommandRuns : public testing::TestWithParam<int> {};
+
+TEST_P(FatalSignalWhileACommandRuns, EndsTheCommandToo) {
+    stand_in_directory tools;
+    add_tool(tools, "interpreter", "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\necho \"running $2\"\nexec /bin/sleep 600\n");
+    add_tool(tools, "ip", "#!/bin/sh\necho \"ip running\"\nexec /bin/sleep 600\n");
+    for (const bool through_comspec : {true, false}) {
+        SCOPED_TRACE(through_comspec ? "through COMSPEC" : "a native tool");
+        pty_options options;
+        options.arguments = {NETOMIRU_PROGRAM};
+        options.environment = with_path(test_environment(), tools.path);
+        if (through_comspec) options.environment.push_back("COMSPEC=" + tools.path + "/interpreter");
+        pty_session session;
+        ASSERT_TRUE(start_pty_session(session, options));
+        run_ipconfig_and_end(session, through_comspec ? "running ipconfig\r\n" : "ip running\r\n", GetParam());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SentToTheProgram, FatalSignalWhileACommandRuns, testing::Values(SIGTERM, SIGHUP, SIGQUIT),
+                         [](const testing::TestParamInfo<int>& signal_info) {
+                             return std::string(sigabbrev_np(signal_info.param));
+                         });
 
 TEST(ProgramEnd, AClosedStandardOutputEndsItBySigpipeWithTheTerminalAsFound) {
     // As in "netomiru | head": the first write after the reader has gone.

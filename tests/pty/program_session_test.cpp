@@ -56,7 +56,6 @@ TEST(ProgramSession, MenuArrowAboutPageAndQuitThroughTheInterpreter) {
     ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
     EXPECT_EQ(modes_difference(key_mode_from(session.modes_at_start), current_modes(session)), "");
 
-    // Each key only after its screen: while the interpreter runs, the terminal is as found.
     send_bytes(session, down);
     ASSERT_TRUE(wait_for_text(session, "(*)TRACERT\r\n"));
     for (const char* marked : {"(*)IPCONFIG", "(*)NETSTAT", "(*)NSLOOKUP", "(*)各コマンドのヘルプ", "(*)このソフトについて"}) {
@@ -74,13 +73,14 @@ TEST(ProgramSession, MenuArrowAboutPageAndQuitThroughTheInterpreter) {
 
     // The menu, six moves, the page and the menu again: nine clears, nothing else.
     EXPECT_EQ(file_lines(files.record), std::vector<std::string>(9, "cls"));
-    // The interpreter ran on the terminal as the program found it.
-    const std::string found_local_modes = [&] {
+    // The interpreter ran in tool mode: no echo, no line editing, signal keys as found.
+    const std::string tool_local_modes = [&] {
         char octal[32];
-        std::snprintf(octal, sizeof octal, "%#o", static_cast<unsigned>(session.modes_at_start.c_lflag));
+        std::snprintf(octal, sizeof octal, "%#o",
+                      static_cast<unsigned>(tool_mode_from(session.modes_at_start).c_lflag));
         return std::string(octal);
     }();
-    EXPECT_EQ(file_lines(files.modes), std::vector<std::string>(9, found_local_modes));
+    EXPECT_EQ(file_lines(files.modes), std::vector<std::string>(9, tool_local_modes));
     EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
     EXPECT_EQ(session.output.find(clear_sequence), std::string::npos) << "the interpreter clears, not the program";
 }

@@ -53,6 +53,39 @@ bool read_available(int fd, std::string& text) {
 
 void set_nonblocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
+// In the child on the terminal, as a job-control shell starts a job: the
+// child forks the program into a process group of its own, makes that the
+// terminal's foreground group, and waits for it, ending as it ends. Returns
+// in the program only.
+void run_as_job() {
+    int go[2];
+    if (pipe(go) != 0) _exit(126);
+    const pid_t program = fork();
+    if (program < 0) _exit(126);
+    if (program == 0) {
+        close(go[1]);
+        setpgid(0, 0);
+        char byte = 0;
+        if (read(go[0], &byte, 1) != 1) _exit(126);  // once it is the foreground group
+        close(go[0]);
+        return;
+    }
+    close(go[0]);
+    setpgid(program, program);
+    signal(SIGTTOU, SIG_IGN);  // a session leader may hand its terminal on
+    tcsetpgrp(STDIN_FILENO, program);
+    if (write(go[1], "g", 1) != 1) _exit(126);
+    close(go[1]);
+    int status = 0;
+    while (waitpid(program, &status, 0) == -1 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+        signal(WTERMSIG(status), SIG_DFL);
+        kill(getpid(), WTERMSIG(status));
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+}
+
 void note_exit(pty_session& session) {
     if (session.exited || session.pid <= 0) return;
     if (waitpid(session.pid, &session.wait_status, WNOHANG) == session.pid) session.exited = true;
@@ -72,6 +105,7 @@ pty_session::~pty_session() {
     }
     if (master >= 0) close(master);
     if (error_pipe >= 0) close(error_pipe);
+    if (input_pipe >= 0) close(input_pipe);
 }
 
 bool start_pty_session(pty_session& session, const pty_options& options) {
@@ -80,9 +114,12 @@ bool start_pty_session(pty_session& session, const pty_options& options) {
     std::vector<char*> envp = c_strings(options.environment);
     int start_signal[2];
     int error_fds[2] = {-1, -1};
+    int input_fds[2] = {-1, -1};
     if (pipe2(start_signal, O_CLOEXEC) != 0) return false;
     if (options.separate_stderr && pipe2(error_fds, O_CLOEXEC) != 0) return false;
+    if (options.standard_input_pipe && pipe2(input_fds, O_CLOEXEC) != 0) return false;
 
+    session.own_job = options.own_job;
     winsize size{options.rows, options.columns, 0, 0};
     session.pid = forkpty(&session.master, nullptr, nullptr, &size);
     if (session.pid == 0) {
@@ -94,26 +131,34 @@ bool start_pty_session(pty_session& session, const pty_options& options) {
             const int input = open(options.standard_input_file.c_str(), O_RDONLY);
             if (input < 0 || dup2(input, STDIN_FILENO) < 0) _exit(126);
         }
+        if (options.standard_input_pipe && dup2(input_fds[0], STDIN_FILENO) < 0) _exit(126);
         if (options.closed_standard_output) {
             int output[2];
             if (pipe(output) != 0 || close(output[0]) != 0 || dup2(output[1], STDOUT_FILENO) < 0) _exit(126);
             close(output[1]);
         }
+        if (options.nonblocking) {
+            set_nonblocking(STDIN_FILENO);
+            set_nonblocking(STDOUT_FILENO);
+        }
         prepare_child(options.ignored_signals);
+        if (options.own_job) run_as_job();
+        if (options.closed_at_start >= 0) close(options.closed_at_start);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(start_signal[0]);
     if (error_fds[1] >= 0) close(error_fds[1]);
+    if (input_fds[0] >= 0) close(input_fds[0]);
     session.error_pipe = error_fds[0];
+    session.input_pipe = input_fds[1];
     if (session.pid < 0) {
         close(start_signal[1]);
         return false;
     }
     tcgetattr(session.master, &session.modes_at_start);
-    if (options.output_flags_on != 0 || options.output_flags_off != 0) {
-        session.modes_at_start.c_oflag |= options.output_flags_on;
-        session.modes_at_start.c_oflag &= ~options.output_flags_off;
+    if (options.found_modes) {
+        options.found_modes(session.modes_at_start);
         tcsetattr(session.master, TCSANOW, &session.modes_at_start);
         tcgetattr(session.master, &session.modes_at_start);
     }
@@ -206,6 +251,29 @@ std::string modes_difference(const termios& expected, const termios& actual) {
     compare("input speed", cfgetispeed(&expected), cfgetispeed(&actual));
     compare("output speed", cfgetospeed(&expected), cfgetospeed(&actual));
     return difference;
+}
+
+pid_t program_pid(pty_session& session) {
+    const auto end = steady::now() + default_deadline;
+    for (;;) {
+        const pid_t foreground = tcgetpgrp(session.master);
+        if (!session.own_job) return session.pid;
+        if (foreground > 0 && foreground != session.pid) return foreground;
+        if (steady::now() >= end || !collect_output_for(session, std::chrono::milliseconds(5))) return -1;
+    }
+}
+
+char process_state(pid_t pid) {
+    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (file == nullptr) return 0;
+    char state = 0;
+    // "pid (name) S ...": the name may hold blanks, but not ") ".
+    char line[512] = {};
+    if (std::fgets(line, sizeof line, file) != nullptr) {
+        if (const char* end_of_name = std::strstr(line, ") ")) state = end_of_name[2];
+    }
+    std::fclose(file);
+    return state;
 }
 
 void hang_up(pty_session& session) {

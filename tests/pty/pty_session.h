@@ -8,6 +8,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,22 +23,31 @@ struct pty_options {
     std::vector<int> ignored_signals;      // ignored when the program starts, as under nohup
     bool separate_stderr = false;          // standard error to a pipe (error_output), not the terminal
     std::string standard_input_file;       // standard input from this file instead of the terminal
+    bool standard_input_pipe = false;      // standard input from a pipe: the session's input_pipe writes to it
     bool closed_standard_output = false;   // standard output to a pipe whose reader has gone
+    int closed_at_start = -1;              // this descriptor closed when the program starts
+    bool nonblocking = false;              // O_NONBLOCK left on the terminal (and standard input) by the parent
+    // The program as a job of a job-control shell: in a process group of its
+    // own, in the foreground, below a session leader that only waits for it.
+    // Then the program can be stopped; session.pid is the leader's.
+    bool own_job = false;
     unsigned short rows = 30;
     unsigned short columns = 100;
-    tcflag_t output_flags_on = 0;   // the terminal's output flags set and
-    tcflag_t output_flags_off = 0;  // cleared before the program starts, as stty would
+    // Changes the terminal's modes before the program starts, as stty would.
+    std::function<void(termios&)> found_modes;
 };
 
 struct pty_session {
     pid_t pid = -1;
     int master = -1;      // the terminal's other end: what is typed goes in, the screen comes out
     int error_pipe = -1;  // with separate_stderr
+    int input_pipe = -1;  // with standard_input_pipe
     termios modes_at_start{};  // the terminal's modes before the program ran
     std::string output;        // every byte the program wrote to the terminal
     std::size_t searched_up_to = 0;  // where the next wait_for_text starts looking
     std::string error_output;
     bool output_ended = false;  // the terminal gives no more output
+    bool own_job = false;
     bool exited = false;
     int wait_status = 0;  // as waitpid gives it, once exited
 
@@ -75,6 +85,13 @@ termios current_modes(const pty_session& session);
 // "" when the two sets of modes are the same, else what differs.
 std::string modes_difference(const termios& expected, const termios& actual);
 
+// The pid of the program itself: session.pid, or with own_job the terminal's
+// foreground process group, once the program leads it. -1 at the deadline.
+pid_t program_pid(pty_session& session);
+
+// The process state letter of /proc/PID/stat ('T' when stopped), or 0.
+char process_state(pid_t pid);
+
 // Closes the terminal's other end: the program's terminal hangs up.
 void hang_up(pty_session& session);
 
@@ -103,4 +120,9 @@ bool wait_for_modes(pty_session& session, Condition condition,
         collect_output_for(session, std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// A condition for wait_for_modes: the modes are exactly these.
+inline auto modes_are(const termios& expected) {
+    return [expected](const termios& modes) { return modes_difference(expected, modes).empty(); };
 }

@@ -34,12 +34,17 @@ std::vector<std::string> file_lines(const std::string& path) {
 termios key_mode_from(const termios& found) {
     termios modes = found;
     modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
-    // Where the driver would only add a CR before each LF, the program writes it.
-    const tcflag_t output = found.c_oflag;
-    if ((output & OPOST) && (output & ONLCR) && !(output & (OCRNL | ONOCR)))
-        modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL | ONOCR | ONLRET);
+    return modes;
+}
+
+termios tool_mode_from(const termios& found) {
+    termios modes = key_mode_from(found);
+    modes.c_lflag |= found.c_lflag & ISIG;
+    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+    modes.c_oflag |= OPOST | ONLCR;
     return modes;
 }

@@ -16,8 +16,14 @@ std::string fresh_file_path(const std::string& name);
 // The file's lines, without their line breaks; none when it does not exist.
 std::vector<std::string> file_lines(const std::string& path);
 
-// The modes the program keeps while it waits for a key, made from the ones
-// it found: no echo, no line editing, no signal keys, no flow control, CR
-// left alone, one byte at a time; output processing untouched except that
-// the program, not the driver, puts the CR before each LF.
+// The modes the program keeps while it waits for a key or draws, made from
+// the ones it found: no echo, no line editing, no signal keys, no flow
+// control, CR left alone, one byte at a time; the driver adds no CR to a line
+// break (the program writes CR LF itself).
 termios key_mode_from(const termios& found);
+
+// The modes while a command runs and while the address prompt reads: key
+// mode with the signal keys as found, the suspend key off, and each LF
+// written as CR LF by the driver.
+termios tool_mode_from(const termios& found);
+

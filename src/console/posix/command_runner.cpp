@@ -31,7 +31,8 @@ int run_command(const char* command_line) {
     const char* interpreter = std::getenv("COMSPEC");
     if (interpreter != nullptr && *interpreter != '\0') {
         if (is_this_program(interpreter)) return -1;
-        use_terminal_mode(terminal_mode::found);
+        // Its "cls" too: keys typed meanwhile wait unchanged for read_key.
+        use_terminal_mode(terminal_mode::tool);
         const int status = spawn_and_wait({interpreter, "/c", command_line});
         use_terminal_mode(terminal_mode::key);
         return status;

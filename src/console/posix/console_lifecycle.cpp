@@ -1,12 +1,33 @@
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "console/console.h"
 #include "console/posix/terminal.h"
 #include "console/posix/text_output.h"
 
+namespace {
+
+// A standard descriptor closed at start is opened on /dev/null before
+// anything else opens a file, so that nothing (/dev/tty least of all) lands
+// there and is written to or read from as standard output or input.
+void open_closed_standard_descriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", O_RDWR);  // the lowest free descriptor: fd
+        if (opened > fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
+
+}  // namespace
+
 bool console_start() {
+    open_closed_standard_descriptors();
     choose_output_encoding();
     std::string reason;
     if (open_terminal(reason)) return true;

@@ -51,11 +51,11 @@ ssize_t read_into_decoder(int fd, std::size_t count) {
 }
 
 // How many bytes one read may take. Only what is known to belong to the key
-// being typed, so that keys typed ahead stay in the terminal for the address
-// prompt and for commands: one byte, or two after a lone ESC. Of those two
-// the first always belongs to the key; the second only starts the next key
-// after Alt+character, Alt+Esc or a character beyond ASCII, and none of those
-// is Enter, so the next reader is read_key again, which finds it in the decoder.
+// being typed, so that keys typed ahead stay in the terminal for a command
+// that reads it: one byte, or two after a lone ESC. Of those two the first
+// always belongs to the key; the second only starts the next key after
+// Alt+character, Alt+Esc or a character beyond ASCII, and none of those is
+// Enter, so the next reader is read_key again, which finds it in the decoder.
 std::size_t bytes_of_the_key(const key_decoder& current) { return lone_escape_pending(current) ? 2 : 1; }
 
 }  // namespace

@@ -63,6 +63,16 @@ void write_out(int fd, std::string_view utf8_text) {
     out.clear();
 }
 
+void write_to_terminal(std::string_view terminal_bytes) {
+    send_held_output();
+    const int fd = terminal_fd();
+    if (program_writes_carriage_returns(fd)) {
+        write_all(fd, crlf_line_breaks(terminal_bytes));
+    } else {
+        write_all(fd, terminal_bytes);
+    }
+}
+
 void hold_output(std::string_view terminal_bytes) { held_output += terminal_bytes; }
 
 void send_held_output() {

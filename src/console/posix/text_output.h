@@ -12,8 +12,13 @@ void choose_output_encoding();
 character_encoding terminal_encoding();
 
 // Writes the text to fd, converted, after what is held for standard output;
-// nothing stays buffered. On the terminal in key mode each LF goes out as CR LF.
+// nothing stays buffered. On the terminal in key mode each LF goes out as CR LF
+// (in tool mode the terminal's driver adds the CR).
 void write_out(int fd, std::string_view utf8_text);
+
+// Writes bytes already in the terminal's encoding to the terminal itself
+// (the prompt's echo), after what is held for standard output.
+void write_to_terminal(std::string_view terminal_bytes);
 
 // Keeps bytes for standard output, already in the terminal's encoding, to go
 // out in front of the next text in the same write, or before the program

@@ -1,0 +1,323 @@
+// The built program and the terminal it runs on, in every mode it may be
+// found or left in: keys typed ahead of the address prompt and while a
+// command runs, terminals found in unusual modes, a stop and a continue from
+// outside, a non-blocking output, standard descriptors closed at start.
+#include <fcntl.h>
+#include <poll.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pty_session.h"
+#include "stand_in_tools.h"
+#include "recording_program.h"
+#include "test_environment.h"
+
+namespace {
+
+const std::string up = "\x1b[A";
+const std::string down = "\x1b[B";
+const std::string clear_sequence = "\x1b[H\x1b[2J\x1b[3J";
+const std::string pause_prompt = "なにかキーを押してください";
+const std::string ping_menu_marked = "(*)目的のサーバーが稼働状態か調べる";
+
+void expect_ended_with_status_zero_and_modes_as_found(pty_session& session) {
+    ASSERT_TRUE(wait_for_exit(session));
+    ASSERT_TRUE(WIFEXITED(session.wait_status)) << "wait status " << session.wait_status;
+    EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
+    EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
+}
+
+void press_after(pty_session& session, const std::string& screen_text, const std::string& keys) {
+    ASSERT_TRUE(wait_for_text(session, screen_text)) << "waiting for " << screen_text << " in\n" << session.output;
+    send_bytes(session, keys);
+}
+
+std::vector<std::string> commands_besides_cls(const std::string& record) {
+    std::vector<std::string> commands;
+    for (const std::string& line : file_lines(record)) {
+        if (line != "cls") commands.push_back(line);
+    }
+    return commands;
+}
+
+// Enter at the PING menu and the address come together, or the address
+// comes key by key: it is the start of the line, never a finished line.
+class AddressTypedAhead : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(AddressTypedAhead, RunsWholeAndOnceAfterItsEnter) {
+    const std::vector<std::string>& pieces = GetParam();
+    const std::string record = fresh_file_path("commands");
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, program_recording_into(record)));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", "\r"));
+    ASSERT_TRUE(wait_for_text(session, ping_menu_marked));
+    const std::size_t menu_end = session.searched_up_to;
+    std::string address;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+        send_bytes(session, pieces[i]);
+        address += pieces[i].substr(pieces[i].starts_with("\r") ? 1 : 0);
+        session.searched_up_to = menu_end;
+        ASSERT_TRUE(wait_for_text(session, "アドレス:" + address)) << session.output.substr(menu_end);
+        EXPECT_EQ(commands_besides_cls(record), std::vector<std::string>{}) << "ran before Enter";
+    }
+    send_bytes(session, pieces.back());
+    ASSERT_TRUE(wait_for_text(session, "「ping 127.0.0.1」を実行しました。\r\n"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, pause_prompt, "x"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, ping_menu_marked, "q"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", "q"));
+    expect_ended_with_status_zero_and_modes_as_found(session);
+    EXPECT_EQ(commands_besides_cls(record), std::vector<std::string>{"ping 127.0.0.1"});
+    EXPECT_EQ(count_of(session, "を実行しました"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtThePingMenu, AddressTypedAhead,
+                         testing::Values(std::vector<std::string>{"\r127.0.0.1", "\r"},
+                                         std::vector<std::string>{"\r1", "27", ".0.", "0.1", "\r"},
+                                         std::vector<std::string>{"\r127.0.0.1\r"}));
+
+// An interpreter that, for the command line written in the gate file, says
+// so and waits until the test writes to the fifo; then it records the line.
+struct gated_interpreter {
+    stand_in_directory tools;
+    std::string gate = fresh_file_path("gate");
+    std::string fifo = fresh_file_path("fifo");
+    std::string record = fresh_file_path("commands");
+
+    gated_interpreter() {
+        add_tool(tools, "interpreter",
+                 "#!/bin/sh\n"
+                 "if [ -e \"$GATE\" ] && [ \"$(cat \"$GATE\")\" = \"$2\" ]; then\n"
+                 "  rm -f \"$GATE\"; echo \"[waiting in $2]\"; cat \"$FIFO\" >/dev/null\n"
+                 "fi\n"
+                 "echo \"$2\" >>\"$RECORD\"\n");
+        mkfifo(fifo.c_str(), 0600);
+    }
+    ~gated_interpreter() {
+        unlink(fifo.c_str());
+        unlink(record.c_str());
+    }
+    gated_interpreter(const gated_interpreter&) = delete;
+    gated_interpreter& operator=(const gated_interpreter&) = delete;
+
+    pty_options options() const {
+        pty_options program;
+        program.arguments = {NETOMIRU_PROGRAM};
+        program.environment = test_environment();
+        for (const std::string& setting : {"COMSPEC=" + tools.path + "/interpreter", "GATE=" + gate,
+                                           "FIFO=" + fifo, "RECORD=" + record})
+            program.environment.push_back(setting);
+        return program;
+    }
+    void hold(const std::string& command_line) const {
+        std::FILE* file = std::fopen(gate.c_str(), "w");
+        std::fputs(command_line.c_str(), file);
+        std::fclose(file);
+    }
+    void release() const { close(open(fifo.c_str(), O_WRONLY)); }
+};
+
+TEST(KeysWhileACommandRuns, ArriveUnchangedAndUnechoedThroughComspecAndItsCls) {
+    gated_interpreter interpreter;
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, interpreter.options()));
+    ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
+
+    // During the cls of the redraw after Down: a letter, Down and Enter.
+    interpreter.hold("cls");
+    send_bytes(session, down);
+    ASSERT_TRUE(wait_for_text(session, "[waiting in cls]"));
+    ASSERT_TRUE(wait_for_modes(session, modes_are(tool_mode_from(session.modes_at_start))));
+    send_bytes(session, "x" + down + "\r");
+    interpreter.release();
+    ASSERT_TRUE(wait_for_text(session, "(*)自IPの表示\r\n")) << "the keys drove the menus as typed";
+
+    // During ipconfig: Enter ends the pause after it, Down and Enter run the next entry.
+    interpreter.hold("ipconfig");
+    send_bytes(session, "\r");
+    ASSERT_TRUE(wait_for_text(session, "[waiting in ipconfig]"));
+    ASSERT_TRUE(wait_for_modes(session, modes_are(tool_mode_from(session.modes_at_start))));
+    send_bytes(session, "\r" + down + "\r");
+    interpreter.release();
+    ASSERT_TRUE(wait_for_text(session, "「ipconfig/all」を実行しました。\r\n"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, pause_prompt, " "));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)すべての情報を表示", "q"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "q"));
+    expect_ended_with_status_zero_and_modes_as_found(session);
+
+    EXPECT_EQ(commands_besides_cls(interpreter.record), (std::vector<std::string>{"ipconfig", "ipconfig/all"}));
+    EXPECT_EQ(session.output.find('x'), std::string::npos) << "a typed key was echoed";
+    EXPECT_EQ(session.output.find("^["), std::string::npos) << "an escape sequence was echoed";
+    EXPECT_EQ(session.output.find("[B"), std::string::npos) << "an escape sequence was echoed";
+}
+
+// The same keys on a terminal found in another mode give the same screens,
+// and the terminal is left exactly as found.
+struct found_mode_case {
+    const char* name;
+    std::function<void(termios&)> change;
+};
+
+std::string screens_of_a_ping_run(const found_mode_case& found) {
+    const std::string record = fresh_file_path("commands");
+    pty_options options = program_recording_into(record);
+    options.found_modes = found.change;
+    pty_session session;
+    EXPECT_TRUE(start_pty_session(session, options));
+    press_after(session, "(*)PING\r\n", "\r");
+    press_after(session, ping_menu_marked, "\r");
+    press_after(session, "アドレス:", "host5\r");
+    press_after(session, pause_prompt, "x");
+    press_after(session, ping_menu_marked, "q");
+    press_after(session, "(*)PING\r\n", "q");
+    expect_ended_with_status_zero_and_modes_as_found(session);
+    EXPECT_EQ(commands_besides_cls(record), std::vector<std::string>{"ping host5"});
+    return session.output;
+}
+
+TEST(FoundModes, UnusualModesGiveTheSameScreensAndComeBackExactly) {
+    const found_mode_case cases[] = {
+        {"raw", [](termios& modes) { cfmakeraw(&modes); }},
+        {"-icanon min 0", [](termios& modes) {
+             modes.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+             modes.c_cc[VMIN] = 0;
+         }},
+        {"-onlcr", [](termios& modes) { modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR); }},
+        {"-opost", [](termios& modes) { modes.c_oflag &= ~static_cast<tcflag_t>(OPOST); }},
+        {"-isig -echo", [](termios& modes) { modes.c_lflag &= ~static_cast<tcflag_t>(ISIG | ECHO); }},
+    };
+    const std::string sane = screens_of_a_ping_run({"sane", nullptr});
+    ASSERT_NE(sane.find("アドレス:host5\r\n"), std::string::npos) << sane;
+    for (const found_mode_case& found : cases) {
+        SCOPED_TRACE(found.name);
+        EXPECT_EQ(screens_of_a_ping_run(found), sane);
+    }
+}
+
+// A stop from outside hands the terminal back as found; continuing takes the
+// program's mode again, whatever the shell set meanwhile.
+TEST(StopAndContinue, GiveTheTerminalBackAndTakeItAgain) {
+    const std::string record = fresh_file_path("commands");
+    pty_options options = program_recording_into(record);
+    options.own_job = true;
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
+    const pid_t program = program_pid(session);
+    ASSERT_GT(program, 0);
+    const termios key_mode = key_mode_from(session.modes_at_start);
+    const termios tool_mode = tool_mode_from(session.modes_at_start);
+    const auto stopped = [&](const termios& modes) {
+        return modes_difference(session.modes_at_start, modes).empty() && process_state(program) == 'T';
+    };
+
+    ASSERT_TRUE(wait_for_modes(session, modes_are(key_mode)));
+    kill(program, SIGTSTP);
+    ASSERT_TRUE(wait_for_modes(session, stopped)) << modes_difference(session.modes_at_start, current_modes(session));
+    kill(program, SIGCONT);
+    ASSERT_TRUE(wait_for_modes(session, modes_are(key_mode)));
+    send_bytes(session, down);
+    ASSERT_TRUE(wait_for_text(session, "(*)TRACERT\r\n")) << "the next key redraws";
+
+    // SIGSTOP cannot be caught: the shell puts its own modes back, the program takes its own again.
+    kill(program, SIGSTOP);
+    ASSERT_TRUE(wait_for_modes(session, [&](const termios&) { return process_state(program) == 'T'; }));
+    tcsetattr(session.master, TCSANOW, &session.modes_at_start);
+    kill(program, SIGCONT);
+    ASSERT_TRUE(wait_for_modes(session, modes_are(key_mode)));
+
+    // At the address prompt: tool mode before the stop and after it, the line still being typed.
+    send_bytes(session, "\r\r12");
+    ASSERT_TRUE(wait_for_text(session, "アドレス:12"));
+    ASSERT_TRUE(wait_for_modes(session, modes_are(tool_mode)));
+    kill(program, SIGTSTP);
+    ASSERT_TRUE(wait_for_modes(session, stopped));
+    kill(program, SIGCONT);
+    ASSERT_TRUE(wait_for_modes(session, modes_are(tool_mode)));
+    send_bytes(session, "7.0.0.1\r");
+    ASSERT_TRUE(wait_for_text(session, "「tracert 127.0.0.1」を実行しました。\r\n"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, pause_prompt, "x"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)指定アドレスの経路表示", "q"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)TRACERT\r\n", "q"));
+    expect_ended_with_status_zero_and_modes_as_found(session);
+}
+
+// True while pid sleeps in poll: the program waits for its output to drain.
+bool waiting_in_poll(pid_t pid) {
+    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/syscall").c_str(), "r");
+    if (file == nullptr) return false;
+    char line[256] = {};
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    char* end = nullptr;
+    const long number = std::strtol(line, &end, 10);
+    if (!read || end == line) return false;
+#ifdef SYS_poll
+    if (number == SYS_poll) return true;
+#endif
+    return number == SYS_ppoll;
+}
+
+TEST(NonBlockingOutput, LosesNoByte) {
+    // Left non-blocking by a parent, standard output refuses to take more
+    // while nobody reads the terminal: the program must wait, not drop.
+    pty_options options;
+    options.arguments = {NETOMIRU_PROGRAM};
+    options.environment = test_environment();
+    options.nonblocking = true;
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
+    constexpr int moves = 600;  // some 200 kB of screens, more than a terminal holds unread
+    std::string keys;
+    for (int i = 0; i < moves / 2; ++i) keys += down + up;
+    send_bytes(session, keys);
+    // Looked at without reading the terminal, which would make room.
+    const auto end = std::chrono::steady_clock::now() + default_deadline;
+    while (!waiting_in_poll(session.pid) && std::chrono::steady_clock::now() < end) poll(nullptr, 0, 5);
+    ASSERT_TRUE(waiting_in_poll(session.pid)) << "the program never waited for its output";
+    send_bytes(session, "q");
+    expect_ended_with_status_zero_and_modes_as_found(session);
+    EXPECT_EQ(count_of(session, clear_sequence), static_cast<std::size_t>(moves + 1));
+    EXPECT_EQ(count_of(session, "( )終了\r\n--------------------------------------\r\n"),
+              static_cast<std::size_t>(moves + 1));
+}
+
+class ClosedAtStart : public testing::TestWithParam<int> {};
+
+TEST_P(ClosedAtStart, AStandardDescriptorIsOpenedOnDevNull) {
+    const int descriptor = GetParam();
+    pty_options options;
+    options.arguments = {NETOMIRU_PROGRAM};
+    options.environment = test_environment();
+    options.closed_at_start = descriptor;
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_TRUE(wait_for_modes(session, modes_are(key_mode_from(session.modes_at_start))));
+    char target[256] = {};
+    const std::string link = "/proc/" + std::to_string(session.pid) + "/fd/" + std::to_string(descriptor);
+    ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0);
+    EXPECT_STREQ(target, "/dev/null") << "descriptor " << descriptor;
+    if (descriptor != STDOUT_FILENO) {
+        ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
+    }
+    send_bytes(session, "q");
+    expect_ended_with_status_zero_and_modes_as_found(session);
+    if (descriptor == STDOUT_FILENO) {
+        EXPECT_EQ(session.output, "") << "only standard output shows the screens";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Descriptors, ClosedAtStart, testing::Values(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO));
+
+}  // namespace

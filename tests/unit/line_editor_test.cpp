@@ -1,0 +1,162 @@
+// The address prompt's line editing: keys in, the delivered line and the
+// bytes that show it out, for each key, in UTF-8, EUC-JP and Shift_JIS.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/line_editor.h"
+
+namespace {
+
+// Key codes as read_key gives them: a typed string byte by byte (0x80 and
+// above negative), a key without a character as 0 and its PC extended code.
+struct keys {
+    std::vector<int> codes;
+    // cppcheck-suppress noExplicitConstructor ; tables read better without
+    keys(const char* typed) {  // NOLINT(google-explicit-constructor,hicpp-explicit-conversions)
+        for (const char* byte = typed; *byte != '\0'; ++byte) codes.push_back(static_cast<signed char>(*byte));
+    }
+    keys(std::initializer_list<keys> parts) {
+        for (const keys& part : parts) codes.insert(codes.end(), part.codes.begin(), part.codes.end());
+    }
+    static keys extended(int code) { return keys(std::vector<int>{0, code}); }
+    static keys bytes(const std::string& typed) { return keys(typed.c_str()); }
+
+private:
+    explicit keys(std::vector<int> list) : codes(std::move(list)) {}
+};
+
+const keys left = keys::extended(75);
+const keys right = keys::extended(77);
+const keys home = keys::extended(71);
+const keys end = keys::extended(79);
+const keys delete_key = keys::extended(83);
+const keys up = keys::extended(72);
+const keys down = keys::extended(80);
+
+struct typed_line {
+    line_outcome outcome = line_outcome::editing;
+    std::string line;
+    std::string echo;
+};
+
+// Types the keys into a fresh line until it ends.
+typed_line type_keys(character_encoding encoding, line_history& history, const keys& typed) {
+    line_editor editor;
+    editor.encoding = encoding;
+    typed_line result;
+    for (int code : typed.codes) {
+        result.outcome = edit_line(editor, history, code, result.echo);
+        if (result.outcome != line_outcome::editing) break;
+    }
+    result.line = line_text(editor);
+    return result;
+}
+
+struct editing_case {
+    const char* name;
+    character_encoding encoding;
+    keys typed;
+    line_outcome outcome;
+    std::string line;
+    std::string echo;
+};
+
+class LineEditing : public testing::TestWithParam<editing_case> {};
+
+TEST_P(LineEditing, DeliversTheEditedLineAndEchoesEachChange) {
+    const editing_case& c = GetParam();
+    line_history history;
+    const typed_line typed = type_keys(c.encoding, history, c.typed);
+    EXPECT_EQ(typed.outcome, c.outcome);
+    EXPECT_EQ(typed.line, c.line);
+    EXPECT_EQ(typed.echo, c.echo);
+}
+
+constexpr auto utf8 = character_encoding::utf8;
+constexpr auto euc = character_encoding::euc;
+constexpr auto shift_jis = character_encoding::shift_jis;
+constexpr auto delivered = line_outcome::delivered;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LineEditing,
+    testing::Values(
+        editing_case{"enter_delivers", utf8, "abc\r", delivered, "abc", "abc\n"},
+        editing_case{"line_feed_delivers_too", utf8, "ab\n", delivered, "ab", "ab\n"},
+        editing_case{"backspace_removes_the_last_character", utf8, "abc\bd\r", delivered, "abd", "abc\b \bd\n"},
+        editing_case{"delete_byte_is_backspace_too", utf8, "ab\x7f\r", delivered, "a", "ab\b \b\n"},
+        // One Backspace takes the whole character and both its columns.
+        editing_case{"full_width_utf8_erased_whole", utf8, "ab日\b\r", delivered, "ab", "ab日\b\b  \b\b\n"},
+        editing_case{"full_width_euc_jp_erased_whole", euc, "ab\xc6\xfc\b\r", delivered, "ab",
+                     "ab\xc6\xfc\b\b  \b\b\n"},
+        editing_case{"half_width_kana_euc_jp_one_column", euc, "\x8e\xb1\b\r", delivered, "", "\x8e\xb1\b \b\n"},
+        // The second byte of this Shift_JIS character is "A".
+        editing_case{"shift_jis_with_ascii_second_byte", shift_jis, "x\x83\x41\b\r", delivered, "x",
+                     "x\x83\x41\b\b  \b\b\n"},
+        editing_case{"left_then_insert_redraws_the_rest", utf8, {"ac", left, "b\r"}, delivered, "abc",
+                     "ac\bbc\b\n"},
+        editing_case{"home_delete_end", utf8, {"xabc", home, delete_key, end, "d\r"}, delivered, "abcd",
+                     "xabc\b\b\b\babc \b\b\b\babcd\n"},
+        editing_case{"right_and_delete_by_whole_characters", utf8, {"日本", home, right, delete_key, "\r"},
+                     delivered, "日", "日本\b\b\b\b日  \b\b\n"},
+        editing_case{"moves_stop_at_the_ends", utf8, {"a", right, left, left, "b\r"}, delivered, "ba",
+                     "a\bba\b\n"},
+        editing_case{"escape_clears", utf8, "abc\x1b" "d\r", delivered, "d", "abc\b\b\b   \b\b\bd\n"},
+        editing_case{"ctrl_u_clears", utf8, "ab\x15\r", delivered, "", "ab\b\b  \b\b\n"},
+        editing_case{"ctrl_d_on_an_empty_line_ends_the_prompt", utf8, "\x04", line_outcome::prompt_ended, "", ""},
+        editing_case{"ctrl_d_after_text_does_nothing", utf8, "a\x04\r", delivered, "a", "a\n"},
+        editing_case{"ctrl_z_delivers_what_came_before", utf8, "ab\x1a", line_outcome::input_ended, "ab", "ab\n"},
+        editing_case{"ctrl_c_given_as_a_key", utf8, "ab\x03", line_outcome::interrupted, "ab", "ab"},
+        // F1, an unknown sequence, Ctrl+A, Tab, Alt+x: consumed, nothing shown.
+        editing_case{"other_keys_change_nothing", utf8,
+                     {"a", keys::extended(59), keys::extended(255), "\x01\t", keys::extended(45), "b\r"}, delivered,
+                     "ab", "ab\n"},
+        // A lead byte whose character never comes is kept as it is.
+        editing_case{"broken_utf8_kept_byte_by_byte", utf8, "\xe3" "a\b\r", delivered, "\xe3", "\xe3" "a\b \b\n"},
+        editing_case{"nothing_beyond_4096_bytes_kept", utf8, keys::bytes(std::string(4096, 'a') + "bc\r"),
+                     delivered, std::string(4096, 'a'), std::string(4096, 'a') + "\n"}),
+    [](const testing::TestParamInfo<editing_case>& case_info) { return std::string(case_info.param.name); });
+
+TEST(LineHistory, UpAndDownRecallTheLinesOfEarlierPrompts) {
+    line_history history;
+    type_keys(utf8, history, "first\r");
+    type_keys(utf8, history, "second\r");
+    type_keys(utf8, history, "second\r");  // the same line again is kept once
+    type_keys(utf8, history, "\r");        // an empty line is not kept
+    EXPECT_EQ(history.lines, (std::vector<std::string>{"first", "second"}));
+
+    EXPECT_EQ(type_keys(utf8, history, {up, "\r"}).line, "second");
+    const typed_line oldest = type_keys(utf8, history, {"x", up, up, up, "\r"});
+    EXPECT_EQ(oldest.line, "first");
+    EXPECT_EQ(oldest.echo, "x\b \bsecond\b\b\b\b\b\b      \b\b\b\b\b\bfirst\n");
+    // A recalled line delivered again is the newest now.
+    EXPECT_EQ(history.lines, (std::vector<std::string>{"first", "second", "first"}));
+    EXPECT_EQ(type_keys(utf8, history, {up, up, up, down, "\r"}).line, "second");
+    EXPECT_EQ(type_keys(utf8, history, {up, down, "y\r"}).line, "y");
+    EXPECT_EQ(type_keys(utf8, history, {down, "z\r"}).line, "z");
+}
+
+TEST(LineHistory, KeepsTheLatestLinesOnly) {
+    line_history history;
+    for (std::size_t i = 0; i <= kept_history_lines; ++i) type_keys(utf8, history, keys::bytes(std::to_string(i) + "\r"));
+    ASSERT_EQ(history.lines.size(), kept_history_lines);
+    EXPECT_EQ(history.lines.front(), "1");
+    EXPECT_EQ(history.lines.back(), std::to_string(kept_history_lines));
+}
+
+TEST(DisplayWidth, FullWidthCharactersTakeTwoColumns) {
+    const struct {
+        character_encoding encoding;
+        std::string character;
+        int columns;
+    } cases[] = {
+        {utf8, "a", 1},         {utf8, "日", 2},         {utf8, "ア", 2},         {utf8, "ｱ", 1},
+        {utf8, "　", 2},        {utf8, "é", 1},          {utf8, "\xe3\x81", 1},  {utf8, "한", 2},
+        {euc, "\xc6\xfc", 2},   {euc, "\x8e\xb1", 1},    {euc, "\x8f\xb0\xa1", 2}, {shift_jis, "\x93\xfa", 2},
+        {shift_jis, "\xb1", 1}, {character_encoding::single_byte, "\xe9", 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(display_width(c.encoding, c.character), c.columns) << c.character;
+}
+
+}  // namespace
