@@ -1,4 +1,5 @@
-// Runs netomiru, dialog --menu, whiptail --menu and a raw-echo floor on
+// Runs netomiru, dialog --menu, whiptail --menu, a start floor (a minimal C
+// program that shows netomiru's first screen) and a raw-echo floor on
 // pseudo-terminals, round-robin so that machine noise falls on all alike,
 // and reports start time, key-to-redraw time and peak memory of each.
 //
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [--rounds N] [--program PATH] [--variant PATH]...\n", argv[0]);
         return 2;
     }
-    std::vector<contender> contenders = all_contenders(options.program);
+    std::vector<contender> contenders = all_contenders(options.program, NETOMIRU_START_FLOOR);
     for (const std::string& variant : options.variants)
         contenders.push_back({variant.substr(variant.rfind('/') + 1), {variant}, completion::netomiru_menu, "q"});
     std::vector<std::string> paths;

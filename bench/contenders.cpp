@@ -23,11 +23,12 @@ std::vector<std::string> menu_widget(const char* program, const char* no_tags_op
 
 }  // namespace
 
-std::vector<contender> all_contenders(const std::string& program_path) {
+std::vector<contender> all_contenders(const std::string& program_path, const std::string& start_floor_path) {
     return {
         {"netomiru", {program_path}, completion::netomiru_menu, "q"},
         {"dialog", menu_widget("dialog", "--no-tags"), completion::learned_screen, "\r"},
         {"whiptail", menu_widget("whiptail", "--notags"), completion::learned_screen, "\r"},
+        {"start floor", {start_floor_path}, completion::first_screen, "q"},
         {"echo floor", {"sh", "-c", "stty raw -echo; exec cat"}, completion::echo, ""},
     };
 }

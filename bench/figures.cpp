@@ -27,11 +27,11 @@ std::string ratio_text(double value, double against) {
 // A goal is a limit on value / against: at most, or with `strictly` below.
 void print_goal(const char* what, double value, double against, double limit, bool strictly, const char* peer) {
     if (against <= 0 || value <= 0) {
-        std::printf("  %-40s not measured\n", what);
+        std::printf("  %-42s not measured\n", what);
         return;
     }
     const double ratio = value / against;
-    std::printf("  %-40s %5.2fx %-10s %s\n", what, ratio, peer, (strictly ? ratio < limit : ratio <= limit) ? "met" : "MISSED");
+    std::printf("  %-42s %5.2fx %-10s %s\n", what, ratio, peer, (strictly ? ratio < limit : ratio <= limit) ? "met" : "MISSED");
 }
 
 }  // namespace
@@ -48,23 +48,28 @@ double percentile(std::vector<double> samples, double q) {
 
 void print_report(const std::vector<contender_samples>& all) {
     const contender_samples* dialog = find_named(all, "dialog");
-    const contender_samples* floor = find_named(all, "echo floor");
+    const contender_samples* echo_floor = find_named(all, "echo floor");
+    const contender_samples* start_floor = find_named(all, "start floor");
     using figure = std::vector<double> contender_samples::*;
     struct column {
         const char* heading;
         figure samples;
         const char* format;
+        const contender_samples* floor;  // what the "/floor" ratio divides by
+        const char* floor_name;
     };
     const column columns[] = {
-        {"start to first screen, ms", &contender_samples::start_ms, "%8.2f"},
-        {"key to complete redraw, ms", &contender_samples::key_ms, "%8.3f"},
-        {"peak memory (ru_maxrss), KiB", &contender_samples::peak_kib, "%8.0f"},
+        {"start to first screen, ms", &contender_samples::start_ms, "%8.2f", start_floor, "start floor"},
+        {"key to complete redraw, ms", &contender_samples::key_ms, "%8.3f", echo_floor, "echo floor"},
+        {"peak memory (ru_maxrss), KiB", &contender_samples::peak_kib, "%8.0f", echo_floor, "echo floor"},
     };
     for (const column& shown : columns) {
-        std::printf("\n%s\n", shown.heading);
+        const contender_samples* floor = shown.floor;
+        std::printf("\n%s (/floor: against the %s)\n", shown.heading, shown.floor_name);
         std::printf("  %-18s %8s %8s %8s %8s %8s\n", "program", "median", "p90", "samples", "/dialog", "/floor");
         for (const contender_samples& samples : all) {
             const std::vector<double>& values = samples.*shown.samples;
+            if (values.empty() && !samples.start_ms.empty()) continue;  // the start floor takes no keys
             if (values.empty()) {
                 std::printf("  %-18s not measured (%s)\n", samples.name.c_str(), samples.last_failure.c_str());
                 continue;
@@ -90,10 +95,10 @@ void print_report(const std::vector<contender_samples>& all) {
 
     const contender_samples* netomiru = find_named(all, "netomiru");
     std::printf("\ngoals for netomiru (medians)\n");
-    print_goal("start to first screen <= 0.25x dialog", median_of(netomiru, &contender_samples::start_ms),
-               median_of(dialog, &contender_samples::start_ms), 0.25, false, "dialog");
+    print_goal("start to first screen <= 1.1x start floor", median_of(netomiru, &contender_samples::start_ms),
+               median_of(start_floor, &contender_samples::start_ms), 1.1, false, "floor");
     print_goal("key to redraw <= 1.2x echo floor", median_of(netomiru, &contender_samples::key_ms),
-               median_of(floor, &contender_samples::key_ms), 1.2, false, "floor");
+               median_of(echo_floor, &contender_samples::key_ms), 1.2, false, "floor");
     print_goal("peak memory below dialog", median_of(netomiru, &contender_samples::peak_kib),
                median_of(dialog, &contender_samples::peak_kib), 1.0, true, "dialog");
 }

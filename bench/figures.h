@@ -19,5 +19,6 @@ struct contender_samples {
 };
 
 // Prints the table (medians, 90th percentiles, ratios against "dialog" and
-// against "echo floor") and whether netomiru meets its goals.
+// against a floor: "start floor" for the start, "echo floor" for the rest)
+// and whether netomiru meets its goals.
 void print_report(const std::vector<contender_samples>& all);

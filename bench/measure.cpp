@@ -67,6 +67,7 @@ bool wait_for_screen(pty_program& program, std::size_t from, const contender& wh
     bool complete = false;
     switch (who.rule) {
     case completion::netomiru_menu:
+    case completion::first_screen:
         complete = read_until(program, from, [&](std::string_view since) {
             return netomiru_menu_complete(since, awaited.marked);
         });
@@ -144,8 +145,11 @@ run_figures run_contender(const contender& who, const std::string& path, learned
         return fail(figures, program, "no first screen");
     figures.start_ms = milliseconds_between(started, done);
 
-    // The floor's untimed answer was the byte of its start.
-    const std::size_t first_key = who.rule == completion::echo ? untimed_keys : 0;
+    // The echo floor's untimed answer was the byte of its start; the start
+    // floor takes no keys.
+    std::size_t first_key = 0;
+    if (who.rule == completion::echo) first_key = untimed_keys;
+    if (who.rule == completion::first_screen) first_key = directions.size();
     for (std::size_t i = first_key; i < directions.size(); ++i) {
         awaited.marked += directions[i] == 'B' ? 1 : -1;
         awaited.typed = arrow_key(directions[i], application_cursor_keys(program.output));

@@ -8,6 +8,13 @@ set(NETOMIRU_MINGW_PREFIX x86_64-w64-mingw32)
 # needs std::mutex, which the win32 model's libstdc++ lacks.
 find_program(CMAKE_C_COMPILER NAMES ${NETOMIRU_MINGW_PREFIX}-gcc-posix ${NETOMIRU_MINGW_PREFIX}-gcc)
 find_program(CMAKE_CXX_COMPILER NAMES ${NETOMIRU_MINGW_PREFIX}-g++-posix ${NETOMIRU_MINGW_PREFIX}-g++)
+# Without them CMake would go on with the host's compiler and fail later on
+# options it does not know.
+if(NOT CMAKE_C_COMPILER OR NOT CMAKE_CXX_COMPILER)
+  message(FATAL_ERROR "MinGW-w64 not found (${NETOMIRU_MINGW_PREFIX}-g++): the Windows build needs it. "
+                      "On Debian or Ubuntu: sudo apt-get install g++-mingw-w64-x86-64 "
+                      "(or scripts/install-missing tests)")
+endif()
 set(CMAKE_RC_COMPILER ${NETOMIRU_MINGW_PREFIX}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${NETOMIRU_MINGW_PREFIX})

@@ -8,6 +8,7 @@ if(WIN32)
     install(TARGETS netomiru RUNTIME DESTINATION .)
   endif()
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 else()
   if(TARGET netomiru)
     install(TARGETS netomiru RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -33,7 +34,22 @@ else()
   endforeach()
   add_custom_target(manual_pages ALL DEPENDS ${compressed_pages})
 
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # Debian's places for the licence and the history: a machine-readable
+  # copyright file and, for a package whose version has no Debian revision,
+  # changelog.gz. The changelog's latest entry is the project's version.
+  file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog changelog_top LIMIT_COUNT 1)
+  if(NOT changelog_top MATCHES "^netomiru \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "packaging/changelog begins \"${changelog_top}\": its latest entry must be version ${PROJECT_VERSION}")
+  endif()
+  set(changelog ${CMAKE_BINARY_DIR}/doc/changelog)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog ${changelog} COPYONLY)
+  add_custom_command(OUTPUT ${changelog}.gz
+    COMMAND ${NETOMIRU_GZIP} -9nkf ${changelog}
+    DEPENDS ${changelog}
+    COMMENT "Compressing the changelog")
+  add_custom_target(changelog ALL DEPENDS ${changelog}.gz)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog}.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 set(CPACK_PACKAGE_NAME netomiru)
@@ -51,22 +67,10 @@ endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The shared libraries the program links, found by dpkg-shlibdeps (dpkg-dev).
-# Without dpkg-shlibdeps CPack leaves Depends empty; check-packages fails then.
+# The shared libraries the program links (the C library), found by
+# dpkg-shlibdeps (dpkg-dev). Without dpkg-shlibdeps CPack leaves Depends
+# empty; check-packages fails then.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if(NETOMIRU_PROGRAM_STATIC)
-  # Linked statically, the program links no shared library, but iconv loads
-  # the C library's converters (libc6's gconv modules) at run time for EUC-JP
-  # and Shift_JIS: at least the version it was built with.
-  execute_process(COMMAND getconf GNU_LIBC_VERSION OUTPUT_VARIABLE libc_version
-                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  string(REGEX MATCH "[0-9]+\\.[0-9]+" libc_version "${libc_version}")
-  if(libc_version)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${libc_version})")
-  else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
-  endif()
-endif()
 # The tools the built-in interpreter runs; without them a command shows only
 # a line naming what is missing.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "iputils-ping, traceroute | iputils-tracepath, iproute2, bind9-dnsutils")

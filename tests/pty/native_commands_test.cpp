@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -87,12 +88,21 @@ struct real_run_case {
     const char* address;
     const char* command_line;
     std::vector<std::string> expected;  // in order, after the menus
+    bool reverse_lookup = false;        // getent looks the address up: only the hosts file may answer
 };
+
+// Whether the hosts file alone names 127.0.0.1; otherwise the lookup would go
+// on to the machine's DNS server.
+bool hosts_file_names_loopback() {
+    return std::system("getent -s files hosts 127.0.0.1 >/dev/null 2>&1") == 0;
+}
 
 class RealTools : public testing::TestWithParam<real_run_case> {};
 
 TEST_P(RealTools, RunOnLoopbackAndTheProgramCarriesOn) {
     const real_run_case& c = GetParam();
+    if (c.reverse_lookup && !hosts_file_names_loopback())
+        GTEST_SKIP() << "/etc/hosts does not name 127.0.0.1: the reverse lookup would ask the DNS server";
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, program_alone()));
     ASSERT_NO_FATAL_FAILURE(run_from_menus(session, c.main_downs, c.sub_downs, c.address, c.command_line));
@@ -108,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {"> ping -c 4 -n 127.0.0.1\r\n", "icmp_seq=1 ", "icmp_seq=2 ", "icmp_seq=3 ", "icmp_seq=4 ",
                        "4 packets transmitted, 4 received"}},
         real_run_case{"ping_a_shows_the_name_first", 0, 1, "127.0.0.1", "ping -a 127.0.0.1",
-                      {"> getent hosts 127.0.0.1\r\n", "localhost", "> ping -c 4 -n 127.0.0.1\r\n", "4 received"}},
+                      {"> getent hosts 127.0.0.1\r\n", "localhost", "> ping -c 4 -n 127.0.0.1\r\n", "4 received"},
+                      true},
         real_run_case{"tracert_d_shows_the_one_hop", 1, 1, "127.0.0.1", "tracert -d 127.0.0.1",
                       {"> traceroute -n 127.0.0.1\r\n", "\r\n 1  127.0.0.1 "}},
         real_run_case{"ipconfig_shows_the_loopback_address", 2, 0, "", "ipconfig",
