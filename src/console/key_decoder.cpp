@@ -5,65 +5,31 @@
 #include <string_view>
 #include <vector>
 
+#include "console/pc_keyboard.h"
+
 namespace {
 
 constexpr unsigned char escape_byte = 0x1B;
 constexpr unsigned char delete_byte = 0x7F;
 constexpr unsigned char line_feed_byte = 0x0A;
-constexpr int enter_code = 13;
-constexpr int backspace_code = 8;
-constexpr int escape_code = 27;
-constexpr int alt_escape_code = 1;
 constexpr std::size_t longest_parameters = 32;  // more is no key, only noise
 
-// One key as the PC keyboard gives it: a character, or (character 0) the two
-// codes 0 and extended.
-struct pc_key {
-    int character;
-    int extended;
-};
-constexpr pc_key two_codes(int extended) { return {0, extended}; }
-constexpr pc_key unknown_key{0, unknown_key_code};
+constexpr pc_key unknown_key = two_code_key(unknown_key_code);
 
-// The PC extended codes of one key, plain and with each modifier.
-struct pc_codes {
-    int plain, shift, ctrl, alt;
-};
-
-constexpr pc_codes home_key{71, 71, 119, 151};
-constexpr pc_codes up_key{72, 72, 141, 152};
-constexpr pc_codes page_up_key{73, 73, 132, 153};
-constexpr pc_codes left_key{75, 75, 115, 155};
-constexpr pc_codes right_key{77, 77, 116, 157};
-constexpr pc_codes end_key{79, 79, 117, 159};
-constexpr pc_codes down_key{80, 80, 145, 160};
-constexpr pc_codes page_down_key{81, 81, 118, 161};
-constexpr pc_codes insert_key{82, 82, 146, 162};
-constexpr pc_codes delete_key{83, 83, 147, 163};
-constexpr pc_codes back_tab_key{15, 15, 148, 165};  // Shift+Tab
-constexpr pc_codes f1_key{59, 84, 94, 104};
-constexpr pc_codes f2_key{60, 85, 95, 105};
-constexpr pc_codes f3_key{61, 86, 96, 106};
-constexpr pc_codes f4_key{62, 87, 97, 107};
-constexpr pc_codes f5_key{63, 88, 98, 108};
-constexpr pc_codes f6_key{64, 89, 99, 109};
-constexpr pc_codes f7_key{65, 90, 100, 110};
-constexpr pc_codes f8_key{66, 91, 101, 111};
-constexpr pc_codes f9_key{67, 92, 102, 112};
-constexpr pc_codes f10_key{68, 93, 103, 113};
-constexpr pc_codes f11_key{133, 135, 137, 139};
-constexpr pc_codes f12_key{134, 136, 138, 140};
+// "ESC [ Z" is Tab with Shift, and with other modifiers as well.
+constexpr pc_key_forms back_tab_key{tab_key.shift, tab_key.shift, tab_key.ctrl, tab_key.alt};
 
 // Sequences ending in a letter: "ESC [ X", "ESC O X", and with modifiers
 // "ESC [ 1 ; m X". Arrows come as CSI normally and as SS3 in application
 // cursor mode; xterm sends F1-F4 as SS3 P-S, and as CSI P-S with modifiers.
 struct letter_key {
     char final_byte;
-    pc_codes codes;
+    pc_key_forms codes;
 };
 constexpr letter_key letter_keys[] = {
-    {'A', up_key},   {'B', down_key}, {'C', right_key}, {'D', left_key}, {'H', home_key}, {'F', end_key},
-    {'P', f1_key},   {'Q', f2_key},   {'R', f3_key},    {'S', f4_key},   {'Z', back_tab_key},
+    {'A', up_key},           {'B', down_key},         {'C', right_key},        {'D', left_key},
+    {'H', home_key},         {'F', end_key},          {'P', function_keys[0]}, {'Q', function_keys[1]},
+    {'R', function_keys[2]}, {'S', function_keys[3]}, {'Z', back_tab_key},
 };
 
 // rxvt sends Shift with the arrows as "ESC [ a" to "ESC [ d", Ctrl with
@@ -77,18 +43,20 @@ constexpr letter_key rxvt_arrow_keys[] = {
 // as 11-14. The gaps at 16 and 22 are historical.
 struct numbered_key {
     int number;
-    pc_codes codes;
+    pc_key_forms codes;
 };
 constexpr numbered_key numbered_keys[] = {
-    {1, home_key},  {2, insert_key}, {3, delete_key}, {4, end_key},   {5, page_up_key}, {6, page_down_key},
-    {7, home_key},  {8, end_key},    {11, f1_key},    {12, f2_key},   {13, f3_key},     {14, f4_key},
-    {15, f5_key},   {17, f6_key},    {18, f7_key},    {19, f8_key},   {20, f9_key},     {21, f10_key},
-    {23, f11_key},  {24, f12_key},
+    {1, home_key},          {2, insert_key},        {3, delete_key},        {4, end_key},
+    {5, page_up_key},       {6, page_down_key},     {7, home_key},          {8, end_key},
+    {11, function_keys[0]}, {12, function_keys[1]}, {13, function_keys[2]}, {14, function_keys[3]},
+    {15, function_keys[4]}, {17, function_keys[5]}, {18, function_keys[6]}, {19, function_keys[7]},
+    {20, function_keys[8]}, {21, function_keys[9]}, {23, function_keys[10]}, {24, function_keys[11]},
 };
 
 // The Linux console sends F1-F5 as "ESC [ [ A" to "ESC [ [ E".
 constexpr letter_key linux_function_keys[] = {
-    {'A', f1_key}, {'B', f2_key}, {'C', f3_key}, {'D', f4_key}, {'E', f5_key},
+    {'A', function_keys[0]}, {'B', function_keys[1]}, {'C', function_keys[2]},
+    {'D', function_keys[3]}, {'E', function_keys[4]},
 };
 
 // In application keypad mode the numeric keypad sends "ESC O X": these are
@@ -98,42 +66,21 @@ struct keypad_key {
     int character;
 };
 constexpr keypad_key keypad_keys[] = {
-    {'M', 13},  {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'},
+    {'M', enter_character}, {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'},
     {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'}, {'v', '6'}, {'w', '7'},
     {'x', '8'}, {'y', '9'},
 };
 
-// "ESC c" is Alt+c on terminals that send Meta as ESC: the PC code of Alt
-// with that key. Upper and lower case letters share their key. Enter (CR, or
-// LF as some keypads send it), Backspace (DEL or BS), Esc and Tab have codes
-// of their own with Alt.
-struct alt_key {
-    char character;
-    int code;
-};
-constexpr alt_key alt_keys[] = {
-    {'q', 16}, {'w', 17}, {'e', 18}, {'r', 19}, {'t', 20}, {'y', 21}, {'u', 22}, {'i', 23}, {'o', 24},
-    {'p', 25}, {'a', 30}, {'s', 31}, {'d', 32}, {'f', 33}, {'g', 34}, {'h', 35}, {'j', 36}, {'k', 37},
-    {'l', 38}, {'z', 44}, {'x', 45}, {'c', 46}, {'v', 47}, {'b', 48}, {'n', 49}, {'m', 50}, {'1', 120},
-    {'2', 121}, {'3', 122}, {'4', 123}, {'5', 124}, {'6', 125}, {'7', 126}, {'8', 127}, {'9', 128},
-    {'0', 129}, {'-', 130}, {'=', 131}, {'\t', 165}, {'\r', 28}, {'\n', 28}, {'\x7f', 14}, {'\b', 14},
-    {'\x1b', alt_escape_code},
-};
-
-// Keys whose character the modifiers change other than by case, reported by
-// "ESC [ 27 ; m ; c ~" or "ESC [ c ; m u": what the PC keyboard gives.
-// Ctrl+Enter is LF there, Ctrl+Backspace DEL; Backspace is reported as DEL
-// (or BS) and gives 8, as on the PC.
-struct character_key {
+// Keys whose character the modifiers change other than by case, by the
+// characters terminals send for them. Backspace comes as DEL or BS and gives
+// 8, as on the PC. "ESC [ 27 ; m ; c ~" and "ESC [ c ; m u" report them with
+// modifiers; "ESC c" is Alt with them.
+struct character_key_row {
     int character;
-    pc_key plain, shift, ctrl, alt;
+    pc_key_forms key;
 };
-constexpr character_key character_keys[] = {
-    {'\r', {13, 0}, {13, 0}, {10, 0}, two_codes(28)},
-    {'\t', {9, 0}, two_codes(15), two_codes(148), two_codes(165)},
-    {0x1B, {27, 0}, {27, 0}, {27, 0}, two_codes(alt_escape_code)},
-    {0x7F, {8, 0}, {8, 0}, {127, 0}, two_codes(14)},
-    {0x08, {8, 0}, {8, 0}, {127, 0}, two_codes(14)},
+constexpr character_key_row character_keys[] = {
+    {'\r', enter_key}, {'\t', tab_key}, {escape_byte, escape_key}, {delete_byte, backspace_key}, {'\b', backspace_key},
 };
 
 // Ctrl with a character that is not a letter: the control character the PC
@@ -148,30 +95,20 @@ constexpr control_character control_characters[] = {
 
 // The modifier parameter m of xterm (and kitty): m - 1 is a bit set, 1 Shift,
 // 2 Alt, 4 Ctrl; the higher bits (Meta, Super, lock keys) are not PC
-// modifiers and are ignored. An ESC before the sequence holds Alt too. Alt
-// wins over Ctrl, Ctrl over Shift.
-constexpr int shift_bit = 1;
-constexpr int alt_bit = 2;
-constexpr int ctrl_bit = 4;
-
-int modifier_bits(int modifier, bool alt_held) { return ((modifier - 1) & 7) | (alt_held ? alt_bit : 0); }
-
-template <typename codes_type>
-codes_type with_modifiers(int bits, codes_type plain, codes_type shift, codes_type ctrl, codes_type alt) {
-    if (bits & alt_bit) return alt;
-    if (bits & ctrl_bit) return ctrl;
-    if (bits & shift_bit) return shift;
-    return plain;
-}
-
-int code_with_modifier(const pc_codes& codes, int bits) {
-    return with_modifiers(bits, codes.plain, codes.shift, codes.ctrl, codes.alt);
+// modifiers and are ignored. An ESC before the sequence holds Alt too.
+unsigned held_modifiers(int modifier, bool alt_held) {
+    const int bits = modifier - 1;
+    unsigned held = alt_held ? key_alt : 0;
+    if ((bits & 1) != 0) held |= key_shift;
+    if ((bits & 2) != 0) held |= key_alt;
+    if ((bits & 4) != 0) held |= key_ctrl;
+    return held;
 }
 
 void push_character(key_decoder& decoder, int character) { decoder.codes.push_back(character); }
 
 void push_extended(key_decoder& decoder, int code) {
-    decoder.codes.push_back(0);
+    decoder.codes.push_back(two_code_prefix);
     decoder.codes.push_back(code);
 }
 
@@ -180,7 +117,8 @@ void push_key(key_decoder& decoder, pc_key key) {
     else push_extended(decoder, key.extended);
 }
 
-// The numbers of "n;m": empty fields count as absent (no value). Anything
+// The numbers of "n;m": an empty field is 1, as an omitted parameter is
+// ("ESC [ ; 5 A" is "ESC [ 1 ; 5 A"). Anything
 // but digits and ";" (private markers, intermediates, kitty's ":" fields)
 // makes no key.
 std::optional<std::vector<int>> parse_numbers(std::string_view parameters) {
@@ -214,14 +152,14 @@ std::string_view without_private_marker(std::string_view parameters) {
     return parameters;
 }
 
-const pc_codes* find_letter_key(const letter_key* begin, const letter_key* end, char final_byte) {
+const pc_key_forms* find_letter_key(const letter_key* begin, const letter_key* end, char final_byte) {
     for (const letter_key* key = begin; key != end; ++key) {
         if (key->final_byte == final_byte) return &key->codes;
     }
     return nullptr;
 }
 
-const pc_codes* find_numbered_key(int number) {
+const pc_key_forms* find_numbered_key(int number) {
     for (const numbered_key& key : numbered_keys) {
         if (key.number == number) return &key.codes;
     }
@@ -236,52 +174,65 @@ std::optional<int> letter_modifier(const std::vector<int>& numbers) {
     return std::nullopt;
 }
 
-// Alt with a character, as "ESC c" gives it.
-pc_key alt_with(int character) {
-    if (character >= 'A' && character <= 'Z') character += 'a' - 'A';
-    for (const alt_key& key : alt_keys) {
-        if (key.character == character) return two_codes(key.code);
+const pc_key_forms* find_character_key(int character) {
+    for (const character_key_row& row : character_keys) {
+        if (row.character == character) return &row.key;
     }
-    return unknown_key;
+    return nullptr;
 }
 
-// The character c with the modifier bits, as the PC keyboard makes it: Shift
+// Alt with a character, as "ESC c" gives it (terminals that send Meta as
+// ESC): the PC code of Alt with that key. Upper and lower case letters share
+// their key; LF is Enter, as some keypads send it.
+pc_key alt_with(int character) {
+    if (character == line_feed_byte) character = enter_character;
+    if (const pc_key_forms* key = find_character_key(character)) return key->alt;
+    if (character >= 'a' && character <= 'z') character -= 'a' - 'A';
+    const int code = character > 0 && character < 0x80 ? alt_code(static_cast<char>(character)) : 0;
+    return code != 0 ? two_code_key(code) : unknown_key;
+}
+
+// The character c with the modifiers, as the PC keyboard makes it: Shift
 // folds into the character (kitty reports the key's own character, xterm the
 // shifted one), Ctrl makes the control character, Alt gives the Alt code.
 // No key gives what is not ASCII here (kitty's private-use function keys,
 // characters beyond ASCII, whose bytes the decoder cannot know).
-pc_key character_with_modifiers(int character, int bits) {
-    for (const character_key& key : character_keys) {
-        if (key.character == character) return with_modifiers(bits, key.plain, key.shift, key.ctrl, key.alt);
-    }
+pc_key character_with_modifiers(int character, unsigned modifiers) {
+    if (const pc_key_forms* key = find_character_key(character)) return key_with_modifiers(*key, modifiers);
     if (character < 0x20 || character > 0x7E) return unknown_key;
     const bool lower_case = character >= 'a' && character <= 'z';
     const bool upper_case = character >= 'A' && character <= 'Z';
-    if (bits & alt_bit) return alt_with(character);
-    if (bits & ctrl_bit) {
-        if (lower_case || upper_case) return {character & 0x1F, 0};
+    switch (deciding_modifier(modifiers)) {
+    case pc_modifier::alt:
+        return alt_with(character);
+    case pc_modifier::ctrl:
+        if (lower_case || upper_case) return character_key(character & 0x1F);
         for (const control_character& key : control_characters) {
-            if (key.character == character) return {key.control, 0};
+            if (key.character == character) return character_key(key.control);
         }
         return unknown_key;
+    case pc_modifier::shift:
+        if (lower_case) return character_key(character - 'a' + 'A');
+        break;
+    case pc_modifier::none:
+        break;
     }
-    if ((bits & shift_bit) && lower_case) return {character - 'a' + 'A', 0};
-    return {character, 0};
+    return character_key(character);
 }
 
 std::optional<pc_key> decode_letter(std::string_view parameters, char final_byte, bool is_ss3, bool alt_held) {
-    const pc_codes* codes = find_letter_key(std::begin(letter_keys), std::end(letter_keys), final_byte);
-    int implied_bits = 0;
+    const pc_key_forms* codes = find_letter_key(std::begin(letter_keys), std::end(letter_keys), final_byte);
+    unsigned implied = 0;
     if (codes == nullptr) {
         codes = find_letter_key(std::begin(rxvt_arrow_keys), std::end(rxvt_arrow_keys), final_byte);
-        implied_bits = is_ss3 ? ctrl_bit : shift_bit;
+        implied = is_ss3 ? key_ctrl : key_shift;
     }
     if (codes == nullptr || (is_ss3 && final_byte == 'Z')) return std::nullopt;
     std::optional<std::vector<int>> numbers = parse_numbers(without_private_marker(parameters));
     if (!numbers) return std::nullopt;
     std::optional<int> modifier = letter_modifier(*numbers);
     if (!modifier || !valid_modifier(*modifier)) return std::nullopt;
-    return two_codes(code_with_modifier(*codes, modifier_bits(*modifier, alt_held) | implied_bits));
+    return key_with_modifiers(*codes, held_modifiers(*modifier, alt_held) | implied);
 }
 
 // "ESC [ n ~" and "ESC [ n ; m ~"; rxvt ends Shift, Ctrl and Ctrl+Shift
@@ -292,10 +243,10 @@ std::optional<pc_key> decode_numbered(std::string_view parameters, char final_by
     if (!numbers || numbers->empty()) return std::nullopt;
     if (numbers->size() == 3 && (*numbers)[0] == 27 && final_byte == '~') {
         if (!valid_character_modifier((*numbers)[1])) return std::nullopt;
-        return character_with_modifiers((*numbers)[2], modifier_bits((*numbers)[1], alt_held));
+        return character_with_modifiers((*numbers)[2], held_modifiers((*numbers)[1], alt_held));
     }
     if (numbers->size() > 2) return std::nullopt;
-    const pc_codes* codes = find_numbered_key((*numbers)[0]);
+    const pc_key_forms* codes = find_numbered_key((*numbers)[0]);
     if (codes == nullptr) return std::nullopt;
     int modifier = numbers->size() == 2 ? (*numbers)[1] : 1;
     if (final_byte != '~') {
@@ -303,7 +254,7 @@ std::optional<pc_key> decode_numbered(std::string_view parameters, char final_by
         modifier = final_byte == '$' ? 2 : final_byte == '^' ? 5 : 6;
     }
     if (!valid_modifier(modifier)) return std::nullopt;
-    return two_codes(code_with_modifier(*codes, modifier_bits(modifier, alt_held)));
+    return key_with_modifiers(*codes, held_modifiers(modifier, alt_held));
 }
 
 // kitty's keyboard protocol, and xterm's modifyOtherKeys with formatOtherKeys
@@ -313,7 +264,7 @@ std::optional<pc_key> decode_character_report(std::string_view parameters, bool 
     if (!numbers || numbers->empty() || numbers->size() > 2) return std::nullopt;
     const int modifier = numbers->size() == 2 ? (*numbers)[1] : 1;
     if (!valid_character_modifier(modifier)) return std::nullopt;
-    return character_with_modifiers((*numbers)[0], modifier_bits(modifier, alt_held));
+    return character_with_modifiers((*numbers)[0], held_modifiers(modifier, alt_held));
 }
 
 bool is_numbered_final(char final_byte) {
@@ -330,17 +281,17 @@ std::optional<pc_key> decode_ss3(const key_decoder& decoder, char final_byte) {
     if (decoder.parameters.empty()) {
         for (const keypad_key& key : keypad_keys) {
             if (key.final_byte != final_byte) continue;
-            return decoder.alt_held ? alt_with(key.character) : pc_key{key.character, 0};
+            return decoder.alt_held ? alt_with(key.character) : character_key(key.character);
         }
     }
     return decode_letter(decoder.parameters, final_byte, true, decoder.alt_held);
 }
 
 std::optional<pc_key> decode_linux_function_key(const key_decoder& decoder, char final_byte) {
-    const pc_codes* codes =
+    const pc_key_forms* codes =
         find_letter_key(std::begin(linux_function_keys), std::end(linux_function_keys), final_byte);
     if (codes == nullptr) return std::nullopt;
-    return two_codes(decoder.alt_held ? codes->alt : codes->plain);
+    return key_with_modifiers(*codes, decoder.alt_held ? key_alt : 0);
 }
 
 // The key of a finished or broken sequence; nothing when its ESC already
@@ -361,11 +312,11 @@ void decode_ground(key_decoder& decoder, unsigned char byte) {
     if (byte == escape_byte) {
         decoder.state = decoder_state::escape;
     } else if (byte == delete_byte) {
-        push_character(decoder, backspace_code);  // Backspace on most terminals, 8 as on the PC
+        push_character(decoder, backspace_character);  // Backspace on most terminals, 8 as on the PC
     } else if (byte == line_feed_byte) {
         // Keypad Enter on some terminals (alacritty), Ctrl+J and Ctrl+Enter on
         // others: the bare byte cannot say which, and Enter is the key meant.
-        push_character(decoder, enter_code);
+        push_character(decoder, enter_character);
     } else if (byte == 0) {
         // Ctrl+Space or Ctrl+@. As a character, 0 would read as the first of
         // two codes and swallow the next key: it is a key no menu acts on.
@@ -396,7 +347,7 @@ void decode_after_escape(key_decoder& decoder, unsigned char byte) {
 // "ESC ESC": rxvt's Alt before a whole sequence, or Alt+Esc.
 void decode_after_escape_twice(key_decoder& decoder, unsigned char byte) {
     if (starts_sequence(byte)) return start_sequence(decoder, sequence_state(byte), true, false);
-    push_extended(decoder, alt_escape_code);
+    push_key(decoder, escape_key.alt);
     decode_ground(decoder, byte);
 }
 
@@ -463,11 +414,11 @@ void decode_key_pause(key_decoder& decoder, int elapsed_ms) {
     if (elapsed_ms < escape_timeout_ms) return;
     switch (decoder.state) {
     case decoder_state::escape:
-        push_character(decoder, escape_code);
+        push_character(decoder, escape_character);
         decoder.state = decoder_state::escape_timed_out;
         return;
     case decoder_state::escape_twice:
-        push_extended(decoder, alt_escape_code);
+        push_key(decoder, escape_key.alt);
         decoder.state = decoder_state::escape_timed_out;
         return;
     case decoder_state::split_csi:

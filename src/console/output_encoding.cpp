@@ -34,7 +34,7 @@ std::string_view ctype_locale_name(const char* lc_all, const char* lc_ctype, con
     return "";
 }
 
-bool written_as_utf8_by_name(std::string_view locale_name) {
+bool locale_name_implies_utf8(std::string_view locale_name) {
     if (locale_name.empty() || locale_name == "C" || locale_name == "POSIX") return true;
     if (locale_name.find('/') != std::string_view::npos) return false;  // a path: the file says
     // language_TERRITORY.codeset@modifier

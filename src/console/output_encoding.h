@@ -17,7 +17,7 @@ std::string_view ctype_locale_name(const char* lc_all, const char* lc_ctype, con
 // Whether the texts are written as UTF-8 under a locale of this name whatever
 // the system holds: no name, C, POSIX, or a name whose codeset is UTF-8 (were
 // that locale missing, the C locale would take its place, also UTF-8 here).
-bool written_as_utf8_by_name(std::string_view locale_name);
+bool locale_name_implies_utf8(std::string_view locale_name);
 
 // The encodings whose characters can take more than one byte, as far as the
 // program needs to know them: where a character ends, given its first byte.

@@ -2,6 +2,8 @@
 // that the table is tested on every platform.
 #pragma once
 
+#include "console/pc_keyboard.h"  // the codes, and the modifiers key_shift, key_ctrl, key_alt
+
 // Virtual-key numbers of the Windows API (winuser.h) that the table uses.
 inline constexpr int vk_back = 0x08;
 inline constexpr int vk_tab = 0x09;
@@ -20,11 +22,6 @@ inline constexpr int vk_delete = 0x2E;
 inline constexpr int vk_f1 = 0x70;
 inline constexpr int vk_oem_plus = 0xBB;   // the "=" key on US keyboards
 inline constexpr int vk_oem_minus = 0xBD;  // the "-" key
-
-// Modifier state of a key event, reduced to what chooses a code.
-inline constexpr unsigned key_shift = 1;
-inline constexpr unsigned key_ctrl = 2;
-inline constexpr unsigned key_alt = 4;
 
 // The second code of a two-code key for the virtual key (VK_UP, 'Q', ...)
 // with the modifiers held, or 0 when the event gives its character instead

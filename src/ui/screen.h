@@ -6,14 +6,16 @@
 #include <span>
 #include <vector>
 
+#include "console/pc_keyboard.h"
+
 // Key codes as read_key gives them.
-inline constexpr int key_enter = 13;
-inline constexpr int key_q = 113;
-inline constexpr int key_shift_q = 81;
-inline constexpr int key_extended = 0;        // first of two codes
-inline constexpr int key_extended_alt = 224;  // first of two codes (other keyboards)
-inline constexpr int key_up = 72;
-inline constexpr int key_down = 80;
+inline constexpr int key_enter = enter_character;
+inline constexpr int key_q = 'q';
+inline constexpr int key_shift_q = 'Q';
+inline constexpr int key_extended = two_code_prefix;
+inline constexpr int key_extended_alt = other_two_code_prefix;
+inline constexpr int key_up = up_key.plain.extended;
+inline constexpr int key_down = down_key.plain.extended;
 
 // One entry of a menu: its text and what Enter on it does. A menu is a table
 // of these, so adding a command is adding a row. The last entry of every menu

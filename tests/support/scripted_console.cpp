@@ -39,6 +39,11 @@ bool read_scripted_line(std::string& line) {
 
 }  // namespace
 
+key_press pressed(pc_key key) {
+    if (key.character != 0) return {key.character};
+    return {two_code_prefix, key.extended};
+}
+
 std::vector<int> keys(std::initializer_list<key_press> presses) {
     std::vector<int> codes;
     for (const key_press& press : presses) codes.insert(codes.end(), press.begin(), press.end());

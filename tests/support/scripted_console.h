@@ -9,22 +9,25 @@
 #include <vector>
 
 #include "console/output_encoding.h"
+#include "console/pc_keyboard.h"
 
 inline constexpr const char* clear_mark = "<clear>";
 
 // Key presses as read_key delivers them (two-code keys give both codes).
 using key_press = std::vector<int>;
-inline const key_press press_up{0, 72};
-inline const key_press press_down{0, 80};
-inline const key_press press_left{0, 75};
-inline const key_press press_right{0, 77};
-inline const key_press press_home{0, 71};
-inline const key_press press_end{0, 79};
-inline const key_press press_f1{0, 59};
-inline const key_press press_f12{0, 134};
-inline const key_press press_enter{13};
-inline const key_press press_q{113};
-inline const key_press press_shift_q{81};
+// The codes of one key of the PC keyboard table, as read_key gives them.
+key_press pressed(pc_key key);
+inline const key_press press_up = pressed(up_key.plain);
+inline const key_press press_down = pressed(down_key.plain);
+inline const key_press press_left = pressed(left_key.plain);
+inline const key_press press_right = pressed(right_key.plain);
+inline const key_press press_home = pressed(home_key.plain);
+inline const key_press press_end = pressed(end_key.plain);
+inline const key_press press_f1 = pressed(function_keys[0].plain);
+inline const key_press press_f12 = pressed(function_keys[11].plain);
+inline const key_press press_enter = pressed(enter_key.plain);
+inline const key_press press_q = pressed(character_key('q'));
+inline const key_press press_shift_q = pressed(character_key('Q'));
 
 std::vector<int> keys(std::initializer_list<key_press> presses);
 // One key pressed several times in a row, as one entry of keys().

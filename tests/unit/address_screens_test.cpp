@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screens/screens.h"
+#include "support/addresses.h"
 #include "support/case_names.h"
 #include "support/expected_screens.h"
 #include "support/expected_texts.h"
@@ -38,12 +40,8 @@ const row_case rows[] = {
     {"N0", nslookup_screen, nslookup_menu_screen, 0, lookup_prompt, "nslookup ", 118, true},
 };
 
-std::string address_of_length(std::size_t length) {
-    std::string address;
-    while (address.size() < length) address += "loopback-1.test_2:";
-    address.resize(length);
-    return address;
-}
+// Every kind of character an address may hold.
+constexpr std::string_view address_characters = "loopback-1.test_2:";
 
 // Runs the row's entry once: the address typed at the prompt, any key at the pause, then "q".
 void run_entry_once(const row_case& row, const std::string& typed) {
@@ -82,12 +80,12 @@ TEST_P(AddressRow, AcceptedAddressRunsAndIsReported) {
 
 TEST_P(AddressRow, LongestAddressRunsAndOneMoreCharacterIsRefused) {
     const row_case& row = GetParam();
-    const std::string longest = address_of_length(row.longest);
+    const std::string longest = address_of_length(row.longest, address_characters);
     run_entry_once(row, longest + "\n");
     EXPECT_EQ(commands_run(), std::vector<std::string>{row.command_prefix + longest});
     EXPECT_EQ((row.command_prefix + longest).size(), 127u);
 
-    const std::string too_long = address_of_length(row.longest + 1);
+    const std::string too_long = address_of_length(row.longest + 1, address_characters);
     run_entry_once(row, too_long + "\n");
     EXPECT_TRUE(commands_run().empty());
     // No clear and no command: the prompt and the address stay above the error.

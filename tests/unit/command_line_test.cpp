@@ -3,21 +3,17 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "screens/command_line.h"
+#include "support/addresses.h"
 
 namespace {
 
 const char* const all_templates[] = {"ping %s", "ping -a %s", "tracert %s", "tracert -d %s", "nslookup %s"};
 
-// An address of the given length made of every accepted kind of character.
-std::string address_of_length(std::size_t length) {
-    const std::string pattern = "host-1.example_2:Z";
-    std::string address;
-    while (address.size() < length) address += pattern;
-    address.resize(length);
-    return address;
-}
+// Every accepted kind of character.
+constexpr std::string_view address_characters = "host-1.example_2:Z";
 
 struct length_case {
     const char* command_template;
@@ -29,12 +25,13 @@ TEST(AcceptAddress, LongestAddressFillsTheCommandLineToItsLastCharacter) {
                                  length_case{"tracert %s", 119}, length_case{"tracert -d %s", 116},
                                  length_case{"nslookup %s", 118}}) {
         SCOPED_TRACE(c.command_template);
-        EXPECT_TRUE(accept_address(c.command_template, address_of_length(c.longest)));
-        EXPECT_FALSE(accept_address(c.command_template, address_of_length(c.longest + 1)));
-        EXPECT_FALSE(accept_address(c.command_template, address_of_length(4096)));
+        const std::string longest = address_of_length(c.longest, address_characters);
+        EXPECT_TRUE(accept_address(c.command_template, longest));
+        EXPECT_FALSE(accept_address(c.command_template, address_of_length(c.longest + 1, address_characters)));
+        EXPECT_FALSE(accept_address(c.command_template, address_of_length(4096, address_characters)));
 
         command_line_buffer command_line;
-        ASSERT_TRUE(build_command_line(c.command_template, address_of_length(c.longest), command_line));
+        ASSERT_TRUE(build_command_line(c.command_template, longest, command_line));
         EXPECT_EQ(std::strlen(command_line), command_line_size - 1);
     }
 }
@@ -118,7 +115,8 @@ TEST(BuildCommandLine, PutsTheAddressInPlaceOfThePlaceholder) {
 }
 
 TEST(BuildCommandLine, LeavesTheBufferUntouchedWhenRefused) {
-    for (const std::string& address : {std::string("a;b"), std::string("-a"), address_of_length(123)}) {
+    const std::string too_long = address_of_length(123, address_characters);
+    for (const std::string& address : {std::string("a;b"), std::string("-a"), too_long}) {
         command_line_buffer command_line;
         std::memset(command_line, '#', sizeof command_line);
         EXPECT_FALSE(build_command_line("ping %s", address, command_line)) << address;

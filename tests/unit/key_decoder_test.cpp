@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/key_decoder.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -51,10 +52,6 @@ TEST_P(KeyDecoder, GivesTheSameCodesWhenEveryByteComesInItsOwnRead) {
     EXPECT_EQ(codes, c.codes);
 }
 
-std::string case_name(const testing::TestParamInfo<sequence_case>& case_info) {
-    return case_info.param.name;
-}
-
 const std::string esc = "\x1b";
 constexpr int unknown = unknown_key_code;
 
@@ -73,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"nul_byte_is_a_whole_key", std::string("\0\r", 2), {0, unknown, 13}},
                     sequence_case{"nul_breaking_a_sequence", esc + "O" + std::string(1, '\0') + "q",
                                   {0, unknown, 0, unknown, 113}}),
-    case_name);
+    by_case_name());
 
 INSTANTIATE_TEST_SUITE_P(
     CursorKeys, KeyDecoder,
@@ -88,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"insert", esc + "[2~", {0, 82}}, sequence_case{"delete", esc + "[3~", {0, 83}},
                     sequence_case{"page_up", esc + "[5~", {0, 73}}, sequence_case{"page_down", esc + "[6~", {0, 81}},
                     sequence_case{"back_tab", esc + "[Z", {0, 15}}),
-    case_name);
+    by_case_name());
 
 INSTANTIATE_TEST_SUITE_P(
     FunctionKeys, KeyDecoder,
@@ -103,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"f8", esc + "[19~", {0, 66}}, sequence_case{"f9", esc + "[20~", {0, 67}},
                     sequence_case{"f10", esc + "[21~", {0, 68}}, sequence_case{"f11", esc + "[23~", {0, 133}},
                     sequence_case{"f12", esc + "[24~", {0, 134}}),
-    case_name);
+    by_case_name());
 
 INSTANTIATE_TEST_SUITE_P(
     Modifiers, KeyDecoder,
@@ -144,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"marked_shift_up", esc + "[>1;2A", {0, 72}},
                     sequence_case{"marked_ctrl_home", esc + "[>1;5H", {0, 119}},
                     sequence_case{"marked_alt_down", esc + "[>1;3B", {0, 160}}),
-    case_name);
+    by_case_name());
 
 // xterm's modifyOtherKeys ("ESC [ 27 ; m ; c ~") and kitty's keyboard
 // protocol ("ESC [ c ; m u"): the character with the modifiers applied as a
@@ -186,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"kitty_lock_keys_ignored", esc + "[113;193u", {113}},
                     sequence_case{"kitty_private_use_key", esc + "[57399u", {0, unknown}},
                     sequence_case{"kitty_beyond_ascii", esc + "[12354u", {0, unknown}}),
-    case_name);
+    by_case_name());
 
 INSTANTIATE_TEST_SUITE_P(
     AltAndEscape, KeyDecoder,
@@ -226,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"alt_before_unknown_sequence", esc + esc + "[99~", {0, unknown}},
                     sequence_case{"keypad_enter_in_application_mode", esc + "OM", {13}},
                     sequence_case{"keypad_digit_in_application_mode", esc + "Oq", {49}}),
-    case_name);
+    by_case_name());
 
 // A sequence outside the table is taken whole: none of its bytes may come
 // back as a character, least of all as "q" or "Q".
@@ -253,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"broken_by_ctrl_c", esc + "[1;\x03", {0, unknown, 3}},
                     sequence_case{"broken_by_escape", esc + "[1" + esc + "[B", {0, unknown, 0, 80}},
                     sequence_case{"broken_by_high_byte", esc + "O\xe3", {0, unknown, -29}}),
-    case_name);
+    by_case_name());
 
 TEST(KeyDecoderStream, KeysTypedAheadComeOutInOrder) {
     EXPECT_EQ(decode_all(esc + "[B" + esc + "OQ" + "q" + esc + "[1;2Q" + "\r" + esc + "[[A" + "Q"),
@@ -389,6 +386,6 @@ INSTANTIATE_TEST_SUITE_P(
         timed_case{"arrow_pressed_after_escape", {{esc, 80}, {esc + "[B", 1000}}, {27, 0, 80}},
         timed_case{"escape_pressed_twice", {{esc, 80}, {esc, 80}}, {27, 27}},
         timed_case{"a_key_between_ends_the_wait", {{esc, 80}, {"x", 80}, {"OQ", 1000}}, {27, 'x', 'O', 'Q'}}),
-    [](const testing::TestParamInfo<timed_case>& case_info) { return std::string(case_info.param.name); });
+    by_case_name());
 
 }  // namespace

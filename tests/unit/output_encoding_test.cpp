@@ -33,7 +33,7 @@ TEST(CtypeLocaleName, LcAllThenLcCtypeThenLang) {
     for (const auto& c : cases) EXPECT_EQ(ctype_locale_name(c.lc_all, c.lc_ctype, c.lang), c.expected) << c.expected;
 }
 
-TEST(WrittenAsUtf8ByName, OnlyNamesThatSettleIt) {
+TEST(LocaleNameImpliesUtf8, OnlyNamesThatSettleIt) {
     const struct {
         const char* name;
         bool expected;
@@ -51,7 +51,7 @@ TEST(WrittenAsUtf8ByName, OnlyNamesThatSettleIt) {
         {"ja_JP.UTF-8x", false},
         {"/opt/locales/ja.UTF-8", false},  // a locale file decides
     };
-    for (const auto& c : cases) EXPECT_EQ(written_as_utf8_by_name(c.name), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(locale_name_implies_utf8(c.name), c.expected) << c.name;
 }
 
 TEST(EncodingOfCodeset, NamesAsLocalesGiveThem) {

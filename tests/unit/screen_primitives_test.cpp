@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                     key_case{"q", press_q, 1, 113, 1},
                     key_case{"digit", {'1'}, 1, '1', 1},
                     key_case{"japanese_byte", {-29}, 1, -29, 1}),
-    [](const testing::TestParamInfo<key_case>& case_info) { return std::string(case_info.param.name); });
+    by_case_name());
 
 TEST(WaitAnyKey, PrintsRuleAndPromptAndTakesOneKey) {
     start_script(keys({press_q, press_q}));

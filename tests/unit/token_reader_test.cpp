@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "console/token_reader.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -102,6 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ctrl_z_case{"inside_word", {"ab\x1a" "cd\n", "after\n"}, {"ab"}},
                     ctrl_z_case{"after_two_words", {"a b\x1a\n"}, {"a", "b"}},
                     ctrl_z_case{"after_blank_lines", {"\n", "  \x1a", "after\n"}, {}}),
-    [](const testing::TestParamInfo<ctrl_z_case>& case_info) { return std::string(case_info.param.name); });
+    by_case_name());
 
 }  // namespace

@@ -38,7 +38,7 @@ void choose_output_encoding() {
     // already settles the matter spares it.
     const std::string_view name =
         ctype_locale_name(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
-    if (written_as_utf8_by_name(name)) return;
+    if (locale_name_implies_utf8(name)) return;
     std::setlocale(LC_CTYPE, "");
     const std::string codeset = output_codeset(::nl_langinfo(CODESET));
     chosen_encoding = encoding_of_codeset(codeset);

@@ -119,7 +119,7 @@ int start_and_wait(const std::wstring& interpreter, const char* command_line) {
 
 int run_command(const char* command_line) {
     // Output needs no flushing: every write has reached its handle already.
-    drop_unread_input();
+    drop_typed_line();
     const interpreter_choice& interpreter = command_interpreter();
     if (interpreter.kind == interpreter_kind::missing || interpreter.kind == interpreter_kind::this_program) return -1;
     // cmd.exe ends its cls with status 0; starting it for every redraw cost a

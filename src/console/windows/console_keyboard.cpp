@@ -81,7 +81,7 @@ void queue_key(const KEY_EVENT_RECORD& key) {
     }
 }
 
-[[noreturn]] void keyboard_lost() {
+[[noreturn]] void end_on_lost_keyboard() {
     console_stop();
     write_to_standard_error("netomiru: コンソールのキーボードを読めなくなりました。終了します。\n");
     std::exit(EXIT_FAILURE);
@@ -140,7 +140,7 @@ int read_key() {
     while (pending_codes.empty()) {
         INPUT_RECORD record{};
         DWORD count = 0;
-        if (!ReadConsoleInputW(keyboard, &record, 1, &count)) keyboard_lost();
+        if (!ReadConsoleInputW(keyboard, &record, 1, &count)) end_on_lost_keyboard();
         if (count != 1 || record.EventType != KEY_EVENT) continue;
         const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
         if (key.bKeyDown || is_alt_numpad_character(key)) queue_key(key);

@@ -42,6 +42,6 @@ bool read_token(std::string& address) {
     return found;
 }
 
-void drop_unread_input() {
+void drop_typed_line() {
     drop_rest_of_line(standard_input);
 }

@@ -2,4 +2,4 @@
 #pragma once
 
 // Throws away what remains of the line read_token last read.
-void drop_unread_input();
+void drop_typed_line();

@@ -141,7 +141,7 @@ TEST(WindowsKeyboard, ThePromptReadsALineInAConsoleFoundWithoutLineInput) {
     EXPECT_TRUE(read_token(address));
     EXPECT_EQ(address, "first");
     EXPECT_EQ(console_mode(input), 0u) << "key mode again after the prompt";
-    drop_unread_input();  // " second" must not reach the tests that read standard input later
+    drop_typed_line();  // " second" must not reach the tests that read standard input later
     console_stop();
     EXPECT_EQ(console_mode(input), 0u);
     SetStdHandle(STD_INPUT_HANDLE, saved_standard_input);

@@ -2,26 +2,28 @@
 
 #include <string_view>
 
+#include "console/pc_keyboard.h"
+
 namespace {
 
 // The key codes the editor acts on, as read_key gives them.
 constexpr int code_ctrl_c = 3;
 constexpr int code_ctrl_d = 4;
-constexpr int code_backspace = 8;
-constexpr int code_line_feed = 10;
-constexpr int code_enter = 13;
+constexpr int code_backspace = backspace_character;
+constexpr int code_line_feed = ctrl_enter_character;
+constexpr int code_enter = enter_character;
 constexpr int code_ctrl_u = 21;
 constexpr int code_ctrl_z = 26;
-constexpr int code_escape = 27;
-constexpr int code_delete_byte = 127;
+constexpr int code_escape = escape_character;
+constexpr int code_delete_byte = ctrl_backspace_character;
 // The second codes of the keys without a character.
-constexpr int extended_up = 72;
-constexpr int extended_down = 80;
-constexpr int extended_left = 75;
-constexpr int extended_right = 77;
-constexpr int extended_home = 71;
-constexpr int extended_end = 79;
-constexpr int extended_delete = 83;
+constexpr int extended_up = up_key.plain.extended;
+constexpr int extended_down = down_key.plain.extended;
+constexpr int extended_left = left_key.plain.extended;
+constexpr int extended_right = right_key.plain.extended;
+constexpr int extended_home = home_key.plain.extended;
+constexpr int extended_end = end_key.plain.extended;
+constexpr int extended_delete = delete_key.plain.extended;
 
 using character_list = std::vector<std::string>;
 
@@ -200,7 +202,7 @@ line_outcome edit_line(line_editor& editor, line_history& history, int code, std
     }
     finish_partial_character(editor, echo);
     switch (code) {
-    case 0:
+    case two_code_prefix:
         editor.extended_next = true;
         break;
     case code_enter:
