@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "console/key_decoder.h"
+#include "console/posix/pure/key_decoder.h"
 
 namespace {
 

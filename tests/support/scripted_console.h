@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/output_encoding.h"
+#include "console/character_encoding.h"
 #include "console/pc_keyboard.h"
 
 inline constexpr const char* clear_mark = "<clear>";

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/output_encoding.h"
+#include "console/character_encoding.h"
 #include "support/scripted_console.h"
 
 // The codes read_key gives for these bytes typed as characters.

@@ -2,7 +2,7 @@
 // to the PC extended codes.
 #include <gtest/gtest.h>
 
-#include "console/windows_key_table.h"
+#include "console/windows/pure/windows_key_table.h"
 
 namespace {
 

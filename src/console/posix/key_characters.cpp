@@ -1,7 +1,7 @@
 // How many bytes a typed character has: the terminal types in the encoding
 // its locale names, as the program writes.
+#include "console/character_encoding.h"
 #include "console/console.h"
-#include "console/output_encoding.h"
 #include "console/posix/text_output.h"
 
 int key_character_length(int first_code) {

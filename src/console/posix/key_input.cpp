@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/key_decoder.h"
+#include "console/posix/pure/key_decoder.h"
 #include "console/posix/system_calls.h"
 #include "console/posix/terminal.h"
 #include "console/posix/text_output.h"

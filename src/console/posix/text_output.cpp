@@ -9,8 +9,8 @@
 
 #include "console/console.h"
 #include "console/line_breaks.h"
-#include "console/output_encoding.h"
 #include "console/posix/iconv_text.h"
+#include "console/posix/pure/output_encoding.h"
 #include "console/posix/system_calls.h"
 #include "console/posix/terminal.h"
 #include "console/text_format.h"

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "console/output_encoding.h"
+#include "console/character_encoding.h"
 
 // Takes the encoding from the locale (LC_CTYPE) the program runs in.
 void choose_output_encoding();

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/windows/pure/windows_key_table.h"
 #include "console/windows/text_encoding.h"
 #include "console/windows/text_output.h"
-#include "console/windows_key_table.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
+#include "console/character_encoding.h"
 #include "console/console.h"
-#include "console/output_encoding.h"
 
 int code_page_character_length(unsigned code_page, unsigned char lead) {
     // IsDBCSLeadByteEx knows the double-byte code pages, not UTF-8.

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "console/output_encoding.h"
+#include "console/character_encoding.h"
 
 // A line keeps at most this many bytes; what is typed beyond is not kept.
 inline constexpr std::size_t longest_kept_line = 4096;

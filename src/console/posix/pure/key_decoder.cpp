@@ -1,4 +1,4 @@
-#include "console/key_decoder.h"
+#include "console/posix/pure/key_decoder.h"
 
 #include <cstddef>
 #include <optional>

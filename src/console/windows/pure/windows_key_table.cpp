@@ -1,4 +1,4 @@
-#include "console/windows_key_table.h"
+#include "console/windows/pure/windows_key_table.h"
 
 namespace {
 
