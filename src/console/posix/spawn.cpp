@@ -19,7 +19,7 @@ int start_noted(pid_t& child, char* const* argv) {
     sigset_t previous;
     sigemptyset(&held);
     add_handled_signals(held);
-    ::sigprocmask(SIG_BLOCK, &held, &previous);
+    block_signals(held, previous);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setsigmask(&attributes, &previous);

@@ -77,6 +77,11 @@ int wait_for_input(int fd, int timeout_ms) {
     return ::poll(&ready, 1, timeout_ms);
 }
 
+void block_signals(const sigset_t& signals, sigset_t& previous) {
+    send_held_output();
+    ::sigprocmask(SIG_BLOCK, &signals, &previous);
+}
+
 int start_program(pid_t& child, char* const* argv, const posix_spawnattr_t& attributes) {
     send_held_output();  // the program writes to the same screen
     return ::posix_spawnp(&child, argv[0], nullptr, &attributes, argv, environ);

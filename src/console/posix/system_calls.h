@@ -5,8 +5,8 @@
 //
 // It is also the one place held output goes out: in front of every write and
 // before every call here that may wait (a read, a poll, a start of a program,
-// a wait for one), so a whole screen is on the terminal before the program
-// waits, and no new way to wait can forget it.
+// a wait for one) or that blocks signals, so a whole screen is on the
+// terminal before the program waits, and no new way to wait can forget it.
 #pragma once
 
 #include <signal.h>
@@ -49,6 +49,10 @@ ssize_t read_once(int fd, void* buffer, std::size_t count);
 // Waits at most timeout_ms for fd to have bytes to read. What poll returns:
 // 1 when it has, 0 after the time, -1 on an error or a signal (EINTR).
 int wait_for_input(int fd, int timeout_ms);
+
+// Blocks signals (sigprocmask), after sending what is held: while they are
+// blocked, a write that waits could not be ended by them.
+void block_signals(const sigset_t& signals, sigset_t& previous);
 
 // posix_spawnp with the program's environment. Returns 0 or the error.
 int start_program(pid_t& child, char* const* argv, const posix_spawnattr_t& attributes);
