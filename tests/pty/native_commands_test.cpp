@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "recording_program.h"
 #include "stand_in_tools.h"
 #include "test_environment.h"
 
@@ -26,9 +27,7 @@ std::string repeated(const std::string& key, int times) {
 }
 
 pty_options program_alone(std::vector<std::string> environment = test_environment()) {
-    pty_options options;
-    options.arguments = {NETOMIRU_PROGRAM};
-    options.environment = std::move(environment);
+    pty_options options = program_with(std::move(environment));
     return options;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "pty_session.h"
+#include "recording_program.h"
 #include "stand_in_tools.h"
 #include "test_environment.h"
 
@@ -43,9 +44,7 @@ void expect_ended_by_signal_with_its_command(pty_session& session, int signal_nu
 }
 
 TEST(ProgramInterrupt, CtrlCAtAnAddressPromptEndsTheProgram) {
-    pty_options options;
-    options.arguments = {NETOMIRU_PROGRAM};
-    options.environment = test_environment();
+    pty_options options = program_with(test_environment());
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", "\r"));
@@ -78,9 +77,7 @@ TEST(ProgramInterrupt, CtrlCWhileTheInterpreterRunsACommandEndsBoth) {
     // An interpreter that clears at once and takes its time over anything else.
     stand_in_directory tools;
     add_tool(tools, "interpreter", "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\necho \"running $2\"\nexec sleep 600\n");
-    pty_options options;
-    options.arguments = {NETOMIRU_PROGRAM};
-    options.environment = test_environment();
+    pty_options options = program_with(test_environment());
     options.environment.push_back("COMSPEC=" + tools.path + "/interpreter");
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));
@@ -90,9 +87,7 @@ TEST(ProgramInterrupt, CtrlCWhileTheInterpreterRunsACommandEndsBoth) {
 TEST(ProgramInterrupt, CtrlCWhileANativeToolRunsEndsBoth) {
     stand_in_directory tools;
     add_tool(tools, "ip", "#!/bin/sh\necho \"ip running\"\nexec /bin/sleep 600\n");
-    pty_options options;
-    options.arguments = {NETOMIRU_PROGRAM};
-    options.environment = with_path(test_environment(), tools.path);
+    pty_options options = program_with(with_path(test_environment(), tools.path));
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));
     run_ipconfig_and_end(session, "ip running\r\n");
@@ -109,9 +104,7 @@ TEST_P(FatalSignalWhileACommandRuns, EndsTheCommandToo) {
     add_tool(tools, "ip", "#!/bin/sh\necho \"ip running\"\nexec /bin/sleep 600\n");
     for (const bool through_comspec : {true, false}) {
         SCOPED_TRACE(through_comspec ? "through COMSPEC" : "a native tool");
-        pty_options options;
-        options.arguments = {NETOMIRU_PROGRAM};
-        options.environment = with_path(test_environment(), tools.path);
+        pty_options options = program_with(with_path(test_environment(), tools.path));
         if (through_comspec) options.environment.push_back("COMSPEC=" + tools.path + "/interpreter");
         pty_session session;
         ASSERT_TRUE(start_pty_session(session, options));
@@ -126,9 +119,7 @@ INSTANTIATE_TEST_SUITE_P(SentToTheProgram, FatalSignalWhileACommandRuns, testing
 
 TEST(ProgramEnd, AClosedStandardOutputEndsItBySigpipeWithTheTerminalAsFound) {
     // As in "netomiru | head": the first write after the reader has gone.
-    pty_options options;
-    options.arguments = {NETOMIRU_PROGRAM};
-    options.environment = test_environment();
+    pty_options options = program_with(test_environment());
     options.closed_standard_output = true;
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));
@@ -144,9 +135,7 @@ TEST(ProgramEnd, TheKeyboardsEndLeavesWithStatusOneAndTheTerminalAsFound) {
     // none at once, as at the end of input. The waiting read, begun before,
     // takes the Esc of "ESC [", the "[" comes with it; the read for the rest
     // of the sequence then finds nothing.
-    pty_options options;
-    options.arguments = {NETOMIRU_PROGRAM};
-    options.environment = test_environment();
+    pty_options options = program_with(test_environment());
     options.separate_stderr = true;
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "pty_session.h"
+#include "recording_program.h"
 #include "test_environment.h"
 
 namespace {
@@ -25,9 +26,7 @@ struct interpreter_files {
 };
 
 pty_options program_with_interpreter(const interpreter_files& files) {
-    pty_options options;
-    options.arguments = {NETOMIRU_PROGRAM};
-    options.environment = test_environment();
+    pty_options options = program_with(test_environment());
     options.environment.push_back(std::string("COMSPEC=") + NETOMIRU_RECORDING_INTERPRETER);
     options.environment.push_back("NETOMIRU_TEST_RECORD=" + files.record);
     options.environment.push_back("NETOMIRU_TEST_MODES=" + files.modes);
@@ -37,9 +36,7 @@ pty_options program_with_interpreter(const interpreter_files& files) {
 // COMSPEC unset: the built-in interpreter clears the screen itself, and the
 // terminal stays in key mode from start to end.
 pty_options program_alone(const std::string& lang = "C.UTF-8") {
-    pty_options options;
-    options.arguments = {NETOMIRU_PROGRAM};
-    options.environment = test_environment(lang);
+    pty_options options = program_with(test_environment(lang));
     return options;
 }
 

@@ -271,9 +271,7 @@ bool waiting_in_poll(pid_t pid) {
 TEST(NonBlockingOutput, LosesNoByte) {
     // Left non-blocking by a parent, standard output refuses to take more
     // while nobody reads the terminal: the program must wait, not drop.
-    pty_options options;
-    options.arguments = {NETOMIRU_PROGRAM};
-    options.environment = test_environment();
+    pty_options options = program_with(test_environment());
     options.nonblocking = true;
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));
@@ -297,9 +295,7 @@ class ClosedAtStart : public testing::TestWithParam<int> {};
 
 TEST_P(ClosedAtStart, AStandardDescriptorIsOpenedOnDevNull) {
     const int descriptor = GetParam();
-    pty_options options;
-    options.arguments = {NETOMIRU_PROGRAM};
-    options.environment = test_environment();
+    pty_options options = program_with(test_environment());
     options.closed_at_start = descriptor;
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));

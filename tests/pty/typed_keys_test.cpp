@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pty_session.h"
+#include "recording_program.h"
 #include "test_environment.h"
 
 namespace {
@@ -16,9 +17,7 @@ const std::string clear_sequence = "\x1b[H\x1b[2J\x1b[3J";
 const std::string down = "\x1b[B";
 
 pty_options program_alone(const std::string& lang) {
-    pty_options options;
-    options.arguments = {NETOMIRU_PROGRAM};
-    options.environment = test_environment(lang);
+    pty_options options = program_with(test_environment(lang));
     return options;
 }
 
