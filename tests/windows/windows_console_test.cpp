@@ -104,6 +104,26 @@ std::wstring windows_path(const char* build_path) {
     return path;
 }
 
+// Runs command_line with COMSPEC naming a copy of the echoing stand-in, as
+// file_name in a new temporary directory, and checks the line it was given:
+// its path quoted (the directory's name has a blank), "/c" and the line.
+void expect_line_through_copy(const wchar_t* directory_name, const wchar_t* file_name, const char* command_line) {
+    wchar_t temporary[MAX_PATH];
+    GetTempPathW(MAX_PATH, temporary);
+    const std::wstring directory = std::wstring(temporary) + directory_name;
+    const std::wstring copy = directory + L"\\" + file_name;
+    CreateDirectoryW(directory.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW(windows_path(NETOMIRU_COMMAND_LINE_ECHO).c_str(), copy.c_str(), FALSE));
+    {
+        environment_setting comspec(L"COMSPEC", copy.c_str());
+        redirected_handle output(STD_OUTPUT_HANDLE, "");
+        EXPECT_EQ(run_command(command_line), 7);
+        EXPECT_EQ(utf8_to_utf16(output.content()), L"\"" + copy + L"\" /c " + utf8_to_utf16(command_line));
+    }
+    DeleteFileW(copy.c_str());
+    RemoveDirectoryW(directory.c_str());
+}
+
 TEST(WindowsCommands, TheInterpreterGetsItsPathSlashCAndTheLineUnquoted) {
     const std::wstring echo = windows_path(NETOMIRU_COMMAND_LINE_ECHO);
     {
@@ -113,20 +133,7 @@ TEST(WindowsCommands, TheInterpreterGetsItsPathSlashCAndTheLineUnquoted) {
         EXPECT_EQ(utf8_to_utf16(output.content()), echo + L" /c ping -n 4 127.0.0.1");
     }
     // An interpreter whose path has a blank is quoted, so it reads its own name whole.
-    wchar_t directory[MAX_PATH];
-    GetTempPathW(MAX_PATH, directory);
-    const std::wstring blank_directory = std::wstring(directory) + L"netomiru interpreter";
-    const std::wstring copy = blank_directory + L"\\echo.exe";
-    CreateDirectoryW(blank_directory.c_str(), nullptr);
-    ASSERT_TRUE(CopyFileW(echo.c_str(), copy.c_str(), FALSE));
-    {
-        environment_setting comspec(L"COMSPEC", copy.c_str());
-        redirected_handle output(STD_OUTPUT_HANDLE, "");
-        EXPECT_EQ(run_command("ipconfig/all"), 7);
-        EXPECT_EQ(utf8_to_utf16(output.content()), L"\"" + copy + L"\" /c ipconfig/all");
-    }
-    DeleteFileW(copy.c_str());
-    RemoveDirectoryW(blank_directory.c_str());
+    expect_line_through_copy(L"netomiru interpreter", L"echo.exe", "ipconfig/all");
 }
 
 TEST(WindowsCommands, RunsThroughComspecAndReturnsItsExitStatus) {
@@ -181,20 +188,7 @@ TEST(WindowsCommands, ComspecIsFoundLikeACommandNameAndIsNeverThisProgram) {
 
 // The program clears a console itself only; to a file, cmd.exe's own cls runs.
 TEST(WindowsCommands, ClsToARedirectedOutputStillReachesAnInterpreterNamedCmdExe) {
-    wchar_t temporary[MAX_PATH];
-    GetTempPathW(MAX_PATH, temporary);
-    const std::wstring directory = std::wstring(temporary) + L"netomiru stand-in";
-    const std::wstring stand_in = directory + L"\\CMD.EXE";
-    CreateDirectoryW(directory.c_str(), nullptr);
-    ASSERT_TRUE(CopyFileW(windows_path(NETOMIRU_COMMAND_LINE_ECHO).c_str(), stand_in.c_str(), FALSE));
-    {
-        environment_setting comspec(L"COMSPEC", stand_in.c_str());
-        redirected_handle output(STD_OUTPUT_HANDLE, "");
-        EXPECT_EQ(run_command("cls"), 7);
-        EXPECT_EQ(utf8_to_utf16(output.content()), L"\"" + stand_in + L"\" /c cls");
-    }
-    DeleteFileW(stand_in.c_str());
-    RemoveDirectoryW(directory.c_str());
+    expect_line_through_copy(L"netomiru stand-in", L"CMD.EXE", "cls");
 }
 
 TEST(WindowsCommands, TheCommandWritesToTheProgramsStandardOutput) {
