@@ -12,6 +12,9 @@ if(WIN32)
 else()
   if(TARGET netomiru)
     install(TARGETS netomiru RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # .comment holds only the compilers' version strings, which nothing reads.
+    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/netomiru\" COMMAND_ERROR_IS_FATAL ANY)")
   endif()
 
   # Manual pages, with the version filled in, compressed the way Debian ships
@@ -57,6 +60,9 @@ set(CPACK_PACKAGE_VENDOR "netomiru developers")
 set(CPACK_PACKAGE_CONTACT "netomiru developers <maintainers@users.noreply.c-seed-4c769144.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "menu-driven console front end to the network commands, in Japanese")
 set(CPACK_STRIP_FILES ON)
+# The same bytes from every build of one source: see the file.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/reproducible-packages.cmake)
+set(CPACK_NETOMIRU_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
