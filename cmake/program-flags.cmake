@@ -31,9 +31,12 @@ endif()
 
 # No directory of the build in the program (file names of __FILE__, assert).
 set(hardening_compile -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
-set(compile_flags -fstack-protector-strong -fstack-clash-protection)
+set(compile_flags -fstack-protector-strong)
+# Not on Windows: it probes each page of a large frame itself (___chkstk_ms)
+# and checks no control-flow marks; MinGW-w64's GCC 12 also fails on stack
+# clash protection where it writes the unwind tables (SEH).
 if(NOT WIN32)
-  list(APPEND compile_flags -fcf-protection)  # Windows does not check its marks
+  list(APPEND compile_flags -fstack-clash-protection -fcf-protection)
 endif()
 foreach(flag IN LISTS compile_flags)
   string(MAKE_C_IDENTIFIER "NETOMIRU_COMPILER_HAS${flag}" result)

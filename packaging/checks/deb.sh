@@ -60,6 +60,19 @@ for flag in -fstack-protector-strong -fstack-clash-protection -fcf-protection '-
 done
 check "the build fortifies at level 3, the highest of glibc 2.34 and later" \
   grep -q -- '-D_FORTIFY_SOURCE=3' "$work/compile-commands"
+
+# A packager's CXXFLAGS and LDFLAGS come after the hardening, so they win;
+# their own _FORTIFY_SOURCE replaces the build's.
+CXXFLAGS="-fno-stack-protector -D_FORTIFY_SOURCE=2" LDFLAGS="-Wl,-z,lazy" \
+  cmake --preset release -B "$work/packager" --fresh >/dev/null
+grep -E '"command": .*/src/' "$work/packager/compile_commands.json" >"$work/packager-commands"
+check "a packager's -fno-stack-protector comes after -fstack-protector-strong" \
+  test "$(grep -c -- '-fstack-protector-strong .*-fno-stack-protector' "$work/packager-commands")" -eq \
+  "$(wc -l <"$work/packager-commands")"
+check "a packager's -D_FORTIFY_SOURCE=2 is the only one" \
+  empty "$(grep -E -- '-[UD]_FORTIFY_SOURCE(=3)? ' "$work/packager-commands" || true)"
+check "a packager's -z lazy comes after -z now" \
+  grep -q 'LINK_FLAGS = .*-Wl,-z,now .*-Wl,-z,lazy' "$work/packager/build.ninja"
 # The C library is the running system's (iconv loads its converters at run
 # time); the C++ runtime is linked in.
 needed=$(objdump -p "$program" | sed -n 's/^ *NEEDED *//p' | sort | tr '\n' ' ')
