@@ -49,11 +49,12 @@ void choose_output_encoding() {
 
 character_encoding terminal_encoding() { return chosen_encoding; }
 
-void write_out(int fd, std::string_view utf8_text) {
-    std::string converted;
-    if (output_conversion != no_conversion) converted = convert_text(output_conversion, utf8_text);
-    write_terminal_bytes(fd, output_conversion != no_conversion ? std::string_view(converted) : utf8_text);
+std::string in_terminal_encoding(std::string_view utf8_text) {
+    if (output_conversion == no_conversion) return std::string(utf8_text);
+    return convert_text(output_conversion, utf8_text);
 }
+
+void write_out(int fd, std::string_view utf8_text) { write_terminal_bytes(fd, in_terminal_encoding(utf8_text)); }
 
 void write_to_terminal(std::string_view terminal_bytes) { write_terminal_bytes(terminal_fd(), terminal_bytes); }
 

@@ -1,6 +1,7 @@
 // Writing the program's UTF-8 texts in the terminal's encoding.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "console/character_encoding.h"
@@ -10,6 +11,9 @@ void choose_output_encoding();
 
 // The encoding the terminal shows and types characters in, as the locale says.
 character_encoding terminal_encoding();
+
+// The text in the terminal's encoding, as write_out writes it.
+std::string in_terminal_encoding(std::string_view utf8_text);
 
 // Writes the text to fd, converted, after what is held for standard output;
 // nothing stays buffered. On the terminal in key mode each LF goes out as CR LF
