@@ -16,11 +16,8 @@
 namespace {
 
 // Holds the second code of a key and the bytes of an unfinished sequence.
-// Made at the first key: the terminal's name and encoding are known by then.
-key_decoder& the_decoder() {
-    static key_decoder decoder = decoder_for_terminal(std::getenv("TERM"), in_terminal_encoding);
-    return decoder;
-}
+// The terminal's encoding is asked for when a key report names a character.
+key_decoder decoder = decoder_for_terminal(std::getenv("TERM"), in_terminal_encoding);
 
 // When the last byte came, and whether more were already waiting then: those
 // came with it, however late the next read_key takes them.
@@ -45,7 +42,6 @@ int milliseconds_since_last_byte() {
 // them to the decoder; returns what read returned.
 template <typename Read>
 ssize_t read_into_decoder(Read read, int fd, std::size_t count) {
-    key_decoder& decoder = the_decoder();
     unsigned char bytes[2] = {};
     const ssize_t got = read(fd, bytes, std::min(count, sizeof bytes));
     for (ssize_t i = 0; i < got; ++i) decode_key_byte(decoder, bytes[static_cast<std::size_t>(i)]);
@@ -70,7 +66,6 @@ std::size_t bytes_of_the_key(const key_decoder& current) { return lone_escape_pe
 // came with the last one or comes before the pause has passed, else tells
 // the decoder the pause. Returns whether a byte is there for the next read.
 bool byte_before_pause() {
-    key_decoder& decoder = the_decoder();
     if (more_came_with_it) {
         more_came_with_it = false;
         // A terminal sends a whole sequence at once: its rest is normally
@@ -92,7 +87,6 @@ bool byte_before_pause() {
 }  // namespace
 
 int read_key() {
-    key_decoder& decoder = the_decoder();
     for (int code = 0;;) {
         if (take_key_code(decoder, code)) return code;
         if (pause_that_matters_ms(decoder) > 0 && !byte_before_pause()) continue;

@@ -49,12 +49,11 @@ void choose_output_encoding() {
 
 character_encoding terminal_encoding() { return chosen_encoding; }
 
-std::string in_terminal_encoding(std::string_view utf8_text) {
-    if (output_conversion == no_conversion) return std::string(utf8_text);
-    return convert_text(output_conversion, utf8_text);
+void write_out(int fd, std::string_view utf8_text) {
+    std::string converted;
+    if (output_conversion != no_conversion) converted = convert_text(output_conversion, utf8_text);
+    write_terminal_bytes(fd, output_conversion != no_conversion ? std::string_view(converted) : utf8_text);
 }
-
-void write_out(int fd, std::string_view utf8_text) { write_terminal_bytes(fd, in_terminal_encoding(utf8_text)); }
 
 void write_to_terminal(std::string_view terminal_bytes) { write_terminal_bytes(terminal_fd(), terminal_bytes); }
 
@@ -64,4 +63,9 @@ void write_line(const char* text) { write_out(STDOUT_FILENO, std::string(text) +
 
 void write_format(const char* format, const char* text) {
     write_out(STDOUT_FILENO, fill_format(format, text));
+}
+
+std::string in_terminal_encoding(std::string_view utf8_text) {
+    if (output_conversion == no_conversion) return std::string(utf8_text);
+    return convert_text(output_conversion, utf8_text);
 }

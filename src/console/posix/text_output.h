@@ -12,9 +12,6 @@ void choose_output_encoding();
 // The encoding the terminal shows and types characters in, as the locale says.
 character_encoding terminal_encoding();
 
-// The text in the terminal's encoding, as write_out writes it.
-std::string in_terminal_encoding(std::string_view utf8_text);
-
 // Writes the text to fd, converted, after what is held for standard output;
 // nothing stays buffered. On the terminal in key mode each LF goes out as CR LF
 // (in tool mode the terminal's driver adds the CR).
@@ -23,3 +20,6 @@ void write_out(int fd, std::string_view utf8_text);
 // Writes bytes already in the terminal's encoding to the terminal itself
 // (the prompt's echo), after what is held for standard output.
 void write_to_terminal(std::string_view terminal_bytes);
+
+// The text in the terminal's encoding, as write_out writes it.
+std::string in_terminal_encoding(std::string_view utf8_text);
