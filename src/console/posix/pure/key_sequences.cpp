@@ -189,12 +189,11 @@ const pc_key_forms* find_character_key(int character) {
 }
 
 // The modifier field of a letter sequence: none, "1;m", or (old xterm) "m".
-const std::vector<int>* letter_modifier(const sequence_fields& fields) {
-    static const std::vector<int> none{1};
-    if (fields.empty()) return &none;
-    if (fields.size() == 1 && is_plain_number(fields[0])) return &fields[0];
-    if (fields.size() == 2 && is_plain_number(fields[0]) && fields[0][0] <= 1) return &fields[1];
-    return nullptr;
+std::optional<std::vector<int>> letter_modifier(const sequence_fields& fields) {
+    if (fields.empty()) return std::vector<int>{1};
+    if (fields.size() == 1 && is_plain_number(fields.front())) return fields.front();
+    if (fields.size() == 2 && is_plain_number(fields.front()) && fields.front().front() <= 1) return fields.back();
+    return std::nullopt;
 }
 
 // The character c with the modifiers, as the PC keyboard makes it: Shift
@@ -327,9 +326,9 @@ key_codes decode_letter(std::string_view parameters, char final_byte, bool is_ss
     if (codes == nullptr || (is_ss3 && final_byte == 'Z')) return codes_of(unknown_key);
     if (!is_ss3 && final_byte == 'P' && parameters.empty() && context.csi_p_is_delete) codes = &delete_key;
     const std::optional<sequence_fields> fields = parse_fields(without_private_marker(parameters));
-    const std::vector<int>* modifier = fields ? letter_modifier(*fields) : nullptr;
+    const std::optional<std::vector<int>> modifier = fields ? letter_modifier(*fields) : std::nullopt;
     const std::optional<modifier_field> modifiers =
-        modifier != nullptr ? read_modifier_field(*modifier, context.alt_held) : std::nullopt;
+        modifier ? read_modifier_field(*modifier, context.alt_held) : std::nullopt;
     if (!modifiers) return codes_of(unknown_key);
     if (modifiers->kitty_only) kitty_protocol = true;
     if (modifiers->released) return {};
