@@ -1,19 +1,23 @@
 // Fuzz target: the key decoder. The first input byte picks one of two runs.
 //
 // Even: any terminal bytes with any pauses. The rest of the input is pairs
-// (pause, byte): pause milliseconds pass with nothing arriving (0: none),
-// then the byte comes. Whatever comes, the decoder gives only characters
-// -128..127 other than 0, and two-code keys (0, then one of the PC extended
-// codes or the unknown-key code) whose second code is ready at once.
+// (pause, byte): four times pause milliseconds pass with nothing arriving
+// (0: none), then the byte comes. Whatever comes, the decoder gives only
+// characters -128..127 other than 0, and two-code keys (0, then one of the
+// PC extended codes or the unknown-key code) whose second code is ready at
+// once; after the longest window it waits for nothing.
 //
 // Odd: only whole key sequences as terminals send them, each chosen by the
 // input from the keys the decoder knows, with or without an ESC before it
-// (Alt, as rxvt sends it). Each gives exactly its key: one two-code key with
-// a known PC code, or (lone Esc, keypad, a reported character) one key, and
+// (Alt, as rxvt sends it), in xterm's forms and in the kitty protocol's (lock
+// keys on, press and repeat events, the keypad's own codes). Each gives
+// exactly its key: one two-code key with a known PC code, or (lone Esc,
+// keypad, a reported character, whole in UTF-8) one key, and
 // never the characters 13, "q" or "Q", which the menus act on, unless the
 // sequence reports that very character with modifiers that leave it so
 // (Shift+q is "Q", Ctrl+M is Enter). When the link stalls right after the
-// ESC that starts a sequence, the Esc key (or Alt+Esc) is all it gives.
+// ESC that starts a sequence, the Esc key (or Alt+Esc) is all it gives. After
+// a lone Esc the next sequence comes once the window after it has passed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -67,14 +71,29 @@ struct key {
     int second;  // only when first is 0
 };
 
+// How many bytes the UTF-8 character with this lead byte (taken as signed) has; 0 for no lead byte.
+int utf8_length(int lead) {
+    const int byte = lead & 0xFF;
+    return byte >= 0xC2 && byte <= 0xDF ? 2 : byte >= 0xE0 && byte <= 0xEF ? 3 : byte >= 0xF0 && byte <= 0xF4 ? 4 : 0;
+}
+
 // Takes every code the decoder holds, checking each, as whole keys. A key
-// without a character must come with both codes at once.
-std::vector<key> take_keys(key_decoder& decoder) {
+// without a character must come with both codes at once; with
+// whole_characters, so must every byte of a character beyond ASCII.
+std::vector<key> take_keys(key_decoder& decoder, bool whole_characters = false) {
     std::vector<key> keys;
     for (int code = 0; take_key_code(decoder, code);) {
         if (code != 0) {
             require(code >= -128 && code <= 127);
             keys.push_back({code, 0});
+            if (!whole_characters || code > 0) continue;
+            const int length = utf8_length(code);
+            require(length != 0);
+            for (int i = 1; i < length; ++i) {
+                int continuation = 0;
+                require(take_key_code(decoder, continuation));
+                require(continuation >= -128 && continuation < -64);
+            }
             continue;
         }
         int second = -1;
@@ -88,15 +107,16 @@ std::vector<key> take_keys(key_decoder& decoder) {
 void run_any_bytes(input_bytes input) {
     key_decoder decoder;
     while (!input.empty()) {
-        const int pause = input.take();
+        const int pause = input.take() * 4;
         if (pause != 0) decode_key_pause(decoder, pause);
         take_keys(decoder);
         decode_key_byte(decoder, input.take());
         take_keys(decoder);
     }
-    decode_key_pause(decoder, escape_timeout_ms);
+    decode_key_pause(decoder, split_sequence_window_ms);
     take_keys(decoder);
     require(!escape_pending(decoder));
+    require(pause_that_matters_ms(decoder) == 0);
 }
 
 // The keys of the terminal key table, written out again from the key list
@@ -163,9 +183,28 @@ table_sequence reported_character(std::uint8_t choice, std::uint8_t form, bool a
     return {bytes, expected_kind::one_key, acting_result(character, m, alt_prefix)};
 }
 
+// The kitty protocol's forms of a key without a character: a letter or "~"
+// key with the modifier bits of the lock keys (64 Caps Lock, 128 Num Lock)
+// and a press or repeat event, or one of the keypad's cursor keys by its code.
+table_sequence kitty_key(std::uint8_t choice, std::uint8_t form) {
+    const int m = 1 + form % 16 + ((form & 0x40) != 0 ? 64 : 0) + ((form & 0x80) != 0 ? 128 : 0);
+    const int event = (form >> 4) & 3;
+    const std::string modifiers = std::to_string(m) + (event == 1 ? ":1" : event == 2 ? ":2" : "");
+    switch (choice % 3) {
+    case 0:
+        return {"[1;" + modifiers + pick(csi_letters, choice / 3), expected_kind::two_codes};
+    case 1: {
+        const int number = tilde_numbers[(choice / 3) % std::size(tilde_numbers)];
+        return {"[" + std::to_string(number) + ";" + modifiers + "~", expected_kind::two_codes};
+    }
+    default:
+        return {"[" + std::to_string(57417 + (choice / 3) % 10) + ";" + modifiers + "u", expected_kind::two_codes};
+    }
+}
+
 // The sequence without the ESC that starts it.
 table_sequence choose_body(std::uint8_t kind, std::uint8_t choice, std::uint8_t form, bool alt_prefix) {
-    switch (kind % 9) {
+    switch (kind % 10) {
     case 0:
         return {"[" + modifier(form) + pick(csi_letters, choice), expected_kind::two_codes};
     case 1:
@@ -189,6 +228,8 @@ table_sequence choose_body(std::uint8_t kind, std::uint8_t choice, std::uint8_t 
         return {"\x1b", expected_kind::alt_escape};
     case 7:
         return reported_character(choice, form, alt_prefix);
+    case 8:
+        return kitty_key(choice, form);
     default:
         // With Alt, a keypad key gives Alt with its character, which may have no PC code.
         return {std::string("O") + pick(keypad_letters, choice),
@@ -201,7 +242,7 @@ table_sequence choose_sequence(input_bytes& input) {
     const std::uint8_t choice = input.take();
     const std::uint8_t form = input.take();
     // rxvt's Alt: an ESC before a whole sequence (not before a lone ESC or Alt+character).
-    const bool alt_prefix = kind >= 128 && kind % 9 != 4 && kind % 9 != 5 && kind % 9 != 6;
+    const bool alt_prefix = kind >= 128 && kind % 10 != 4 && kind % 10 != 5 && kind % 10 != 6;
     table_sequence sequence = choose_body(kind, choice, form, alt_prefix);
     sequence.bytes = (alt_prefix ? "\x1b\x1b" : "\x1b") + sequence.bytes;
     return sequence;
@@ -224,12 +265,13 @@ void run_table_sequences(input_bytes input) {
             decode_key_byte(decoder, static_cast<unsigned char>(sequence.bytes[i]));
             if (stalled && i + 1 == introducer) decode_key_pause(decoder, escape_timeout_ms + gaps);
             else if (gaps != 0) decode_key_pause(decoder, gaps % escape_timeout_ms);
-            for (const key& k : take_keys(decoder)) keys.push_back(k);
+            for (const key& k : take_keys(decoder, true)) keys.push_back(k);
         }
+        // After the Esc key, as after a stalled sequence's Esc, the next key comes after the window.
         const bool waits_for_pause =
             sequence.expected == expected_kind::lone_escape || sequence.expected == expected_kind::alt_escape;
-        if (waits_for_pause) decode_key_pause(decoder, escape_timeout_ms + gaps);
-        for (const key& k : take_keys(decoder)) keys.push_back(k);
+        if (waits_for_pause || stalled) decode_key_pause(decoder, split_sequence_window_ms + gaps);
+        for (const key& k : take_keys(decoder, true)) keys.push_back(k);
 
         require(keys.size() == 1);
         const key& got = keys.front();

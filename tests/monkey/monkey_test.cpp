@@ -289,13 +289,24 @@ void expect_next_screen(monkey_run& run, screen& next) {
         << "\n" << recent_inputs_text(run) << "\nlast output:\n" << printable(last_output(run.session));
 }
 
+// Whether the program reads the key as part of the one typed before it, as
+// the monkey types it at once: the LF of a CR LF, and after a lone Esc the
+// rest of a sequence whose first bytes a slow link held back. A person is
+// slower than both windows.
+bool read_with_the_key_before(const monkey_run& run, std::string_view key) {
+    if (run.recent_inputs.empty()) return false;
+    const std::string& before = run.recent_inputs.back();
+    return (before.ends_with('\r') && key.starts_with('\n')) || (before == "\x1b" && key.starts_with('\x1b'));
+}
+
 // Types one key at the current screen. A key that would end the program at
 // the main menu is typed only by the ending phase.
 void type_key(monkey_run& run, screen& current) {
     typed_key key;
     do {
         key = random_key(run.random);
-    } while (current.kind == screen_kind::menu && key_ends_program(current, key.bytes));
+    } while ((current.kind == screen_kind::menu && key_ends_program(current, key.bytes)) ||
+             read_with_the_key_before(run, key.bytes));
     // Where Enter opens an address prompt it comes more often, so that many lines get typed.
     if (current.kind == screen_kind::menu && opens_address_prompt(current.marked_item) && below(run.random, 3) == 0) {
         key = {"\r"};

@@ -1,6 +1,7 @@
 // The built program on a terminal, for keys that come as several bytes: a
-// Japanese character is one key however its bytes look, and a function key
-// whose ESC a slow link sent alone acts as nothing but that Esc.
+// Japanese character is one key however its bytes look, a function key
+// whose ESC a slow link sent alone acts as nothing but that Esc, and Enter
+// sent as CR LF is one Enter.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -15,6 +16,7 @@ namespace {
 
 const std::string clear_sequence = "\x1b[H\x1b[2J\x1b[3J";
 const std::string down = "\x1b[B";
+const std::string up = "\x1b[A";
 
 pty_options program_alone(const std::string& lang) {
     pty_options options = program_with(test_environment(lang));
@@ -75,6 +77,43 @@ TEST(TypedKeys, F2WhoseEscapeCameAloneIsOnlyTheEscKey) {
     expect_ended_with_status_zero(session);
     // The menu, Esc, the move: the rest of F2 drew nothing.
     EXPECT_EQ(count_of(session, clear_sequence), 3u);
+}
+
+TEST(TypedKeys, EnterSentAsCrLfIsOneEnterAtAMenuAtThePromptAndAtThePause) {
+    // A terminal in new-line mode, or a telnet-style client, sends CR LF for Return.
+    const std::string record = fresh_file_path("commands");
+    const std::string first_entry = "(*)目的のサーバーが稼働状態か調べる";
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, program_recording_into(record)));
+    ASSERT_TRUE(wait_for_text(session, "(*)PING")) << session.output;
+    send_bytes(session, "\r\n");
+    ASSERT_TRUE(wait_for_text(session, first_entry)) << session.output;
+    // The LF opened no prompt: the PING menu still moves its marker.
+    send_bytes(session, down);
+    ASSERT_TRUE(wait_for_text(session, "(*)アドレスの解決")) << "the LF acted at the menu\n" << session.output;
+    send_bytes(session, up);
+    ASSERT_TRUE(wait_for_text(session, first_entry)) << session.output;
+    send_bytes(session, "\r\n");
+    ASSERT_TRUE(wait_for_text(session, "アドレス:")) << session.output;
+    send_bytes(session, "127.0.0.1\r\n");
+    ASSERT_TRUE(wait_for_text(session, "「ping 127.0.0.1」を実行しました。")) << session.output;
+    ASSERT_TRUE(wait_for_text(session, "なにかキーを押してください")) << session.output;
+    // Had the LF ended the pause, this Enter would open the prompt again and
+    // the "q"s would be typed into it.
+    send_bytes(session, "\r\n");
+    ASSERT_TRUE(wait_for_text(session, first_entry)) << session.output;
+    send_bytes(session, "q");
+    ASSERT_TRUE(wait_for_text(session, "(*)PING")) << session.output;
+    send_bytes(session, "q");
+    expect_ended_with_status_zero(session);
+    // Menu, PING menu, two moves, prompt, the clear before the run, the
+    // command, PING menu, menu: every screen once.
+    const std::vector<std::string> cls_times(6, "cls");
+    std::vector<std::string> expected = cls_times;
+    expected.push_back("ping 127.0.0.1");
+    expected.insert(expected.end(), 2, "cls");
+    EXPECT_EQ(file_lines(record), expected);
+    EXPECT_EQ(session.output.find("入力エラー"), std::string::npos) << session.output;
 }
 
 }  // namespace

@@ -180,9 +180,100 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"kitty_backspace", esc + "[127u", {8}},
                     sequence_case{"kitty_ctrl_backspace", esc + "[127;5u", {127}},
                     sequence_case{"kitty_alt_backspace", esc + "[127;3u", {0, 14}},
-                    sequence_case{"kitty_lock_keys_ignored", esc + "[113;193u", {113}},
-                    sequence_case{"kitty_private_use_key", esc + "[57399u", {0, unknown}},
-                    sequence_case{"kitty_beyond_ascii", esc + "[12354u", {0, unknown}}),
+                    // Caps Lock (64) turns a letter's case; Num Lock (128) changes nothing.
+                    sequence_case{"kitty_lock_keys_ignored", esc + "[113;129u", {113}},
+                    sequence_case{"kitty_caps_and_num_lock", esc + "[113;193u", {81}},
+                    sequence_case{"kitty_keypad_zero", esc + "[57399u", {'0'}},
+                    // "あ" typed as the character it is, in the terminal's encoding (UTF-8 here).
+                    sequence_case{"kitty_beyond_ascii", esc + "[12354u", {-29, -127, -126}}),
+    by_case_name());
+
+// Enter as CR, LF or CR LF (new-line mode, telnet-style clients): one Enter each.
+INSTANTIATE_TEST_SUITE_P(
+    Enter, KeyDecoder,
+    testing::Values(sequence_case{"cr_lf_is_one_enter", "\r\n", {13}},
+                    sequence_case{"cr_lf_twice_is_two_enters", "\r\n\r\n", {13, 13}},
+                    sequence_case{"cr_cr_is_two_enters", "\r\r", {13, 13}},
+                    sequence_case{"lf_lf_is_two_enters", "\n\n", {13, 13}},
+                    sequence_case{"lf_cr_is_two_enters", "\n\r", {13, 13}},
+                    sequence_case{"cr_lf_lf_is_two_enters", "\r\n\n", {13, 13}},
+                    sequence_case{"cr_then_a_letter", "\rq", {13, 'q'}},
+                    sequence_case{"cr_then_an_arrow", "\r" + esc + "[B", {13, 0, 80}},
+                    sequence_case{"alt_enter_in_new_line_mode", esc + "\r\n", {0, 28}},
+                    sequence_case{"rxvt_alt_escape_then_cr_lf", esc + esc + "\r\n", {0, 1, 13}},
+                    sequence_case{"sequence_broken_by_cr_lf", esc + "[1\r\n", {0, unknown, 13}},
+                    // Only a CR the terminal sent as such: kitty's Enter is no CR.
+                    sequence_case{"kitty_enter_then_lf", esc + "[13u\n", {13, 13}}),
+    by_case_name());
+
+// The kitty keyboard protocol with its flags: lock keys on (Caps Lock 64,
+// Num Lock 128), the keypad's own codes, events (press 1, repeat 2, release
+// 3), modifier keys alone, alternate keys and the text a key types.
+INSTANTIATE_TEST_SUITE_P(
+    KittyProtocol, KeyDecoder,
+    testing::Values(sequence_case{"num_lock_up", esc + "[1;129A", {0, 72}},
+                    sequence_case{"caps_lock_down", esc + "[1;65B", {0, 80}},
+                    sequence_case{"both_locks_ctrl_up", esc + "[1;197A", {0, 141}},
+                    sequence_case{"meta_and_caps_lock_with_alt_up", esc + "[1;99A", {0, 152}},
+                    sequence_case{"num_lock_f1", esc + "[1;129P", {0, 59}},
+                    sequence_case{"num_lock_shift_f2", esc + "[1;130Q", {0, 85}},
+                    sequence_case{"num_lock_delete", esc + "[3;129~", {0, 83}},
+                    sequence_case{"num_lock_f5", esc + "[15;129~", {0, 63}},
+                    sequence_case{"f1", esc + "[P", {0, 59}},
+                    sequence_case{"f3", esc + "[13~", {0, 61}},
+                    sequence_case{"keypad_enter", esc + "[57414u", {13}},
+                    sequence_case{"keypad_enter_num_lock", esc + "[57414;129u", {13}},
+                    sequence_case{"keypad_ctrl_enter", esc + "[57414;5u", {10}},
+                    sequence_case{"keypad_up", esc + "[57419u", {0, 72}},
+                    sequence_case{"keypad_down", esc + "[57420u", {0, 80}},
+                    sequence_case{"keypad_left", esc + "[57417u", {0, 75}},
+                    sequence_case{"keypad_ctrl_right", esc + "[57418;5u", {0, 116}},
+                    sequence_case{"keypad_page_up", esc + "[57421u", {0, 73}},
+                    sequence_case{"keypad_home", esc + "[57423u", {0, 71}},
+                    sequence_case{"keypad_delete", esc + "[57426u", {0, 83}},
+                    sequence_case{"keypad_nine_num_lock", esc + "[57408;129u", {'9'}},
+                    sequence_case{"keypad_decimal", esc + "[57409u", {'.'}},
+                    sequence_case{"keypad_plus", esc + "[57413u", {'+'}},
+                    sequence_case{"keypad_equals", esc + "[57415u", {'='}},
+                    sequence_case{"keypad_separator", esc + "[57416u", {','}},
+                    sequence_case{"keypad_begin_gives_nothing", esc + "[57427u", {}},
+                    sequence_case{"left_shift_alone_gives_nothing", esc + "[57441u", {}},
+                    sequence_case{"shift_alone_held_gives_nothing", esc + "[57441;2u", {}},
+                    sequence_case{"right_alt_alone_gives_nothing", esc + "[57449;3u", {}},
+                    sequence_case{"caps_lock_key_gives_nothing", esc + "[57358u", {}},
+                    sequence_case{"num_lock_key_gives_nothing", esc + "[57360;129u", {}},
+                    sequence_case{"f13_gives_nothing", esc + "[57376u", {}},
+                    sequence_case{"media_play_gives_nothing", esc + "[57428u", {}},
+                    sequence_case{"release_of_a_letter_gives_nothing", esc + "[113;1:3u", {}},
+                    sequence_case{"release_of_up_gives_nothing", esc + "[1;1:3A", {}},
+                    sequence_case{"release_of_delete_gives_nothing", esc + "[3;1:3~", {}},
+                    sequence_case{"release_of_enter_gives_nothing", esc + "[13;1:3u", {}},
+                    sequence_case{"release_of_shift_gives_nothing", esc + "[57441;2:3u", {}},
+                    sequence_case{"press_told", esc + "[113;1:1u", {113}},
+                    sequence_case{"repeat_of_up", esc + "[1;1:2A", {0, 72}},
+                    sequence_case{"repeat_of_page_down", esc + "[6;1:2~", {0, 81}},
+                    sequence_case{"press_then_release", esc + "[97u" + esc + "[97;1:3u", {'a'}},
+                    sequence_case{"all_keys_enter", esc + "[13u", {13}},
+                    sequence_case{"all_keys_tab", esc + "[9u", {9}},
+                    sequence_case{"all_keys_typed_text", esc + "[97u" + esc + "[98u" + esc + "[12354u" + esc + "[99u",
+                                  {'a', 'b', -29, -127, -126, 'c'}},
+                    sequence_case{"caps_lock_letter", esc + "[97;65u", {'A'}},
+                    sequence_case{"caps_lock_shift_letter", esc + "[97;66u", {'a'}},
+                    sequence_case{"caps_lock_digit", esc + "[49;65u", {'1'}},
+                    sequence_case{"caps_lock_ctrl_letter", esc + "[97;69u", {1}},
+                    sequence_case{"caps_lock_alt_letter", esc + "[113;67u", {0, 16}},
+                    sequence_case{"shifted_key_told", esc + "[49:33;2u", {'!'}},
+                    sequence_case{"shifted_letter_told", esc + "[97:65;2u", {'A'}},
+                    sequence_case{"shifted_letter_with_caps_lock", esc + "[97:65;66u", {'a'}},
+                    sequence_case{"base_layout_key_for_ctrl", esc + "[1092::97;5u", {1}},
+                    sequence_case{"base_layout_key_for_alt", esc + "[1092::113;3u", {0, 16}},
+                    sequence_case{"base_layout_key_when_typed", esc + "[1092::97u", {-47, -124}},
+                    sequence_case{"text_told", esc + "[97;2;65u", {'A'}},
+                    sequence_case{"text_of_several_characters", esc + "[97;1;97:12354u", {'a', -29, -127, -126}},
+                    sequence_case{"text_without_a_key", esc + "[0;;12354u", {-29, -127, -126}},
+                    sequence_case{"text_with_ctrl_is_the_key", esc + "[97;5;97u", {1}},
+                    sequence_case{"text_of_a_control_character", esc + "[97;1;1u", {0, unknown}},
+                    sequence_case{"japanese_with_alt", esc + "[12354;3u", {-29, -127, -126}}),
     by_case_name());
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,17 +327,26 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"private_marker", esc + "[?1;2c", {0, unknown}},
                     sequence_case{"csi_final_q", esc + "[5q", {0, unknown}},
                     sequence_case{"csi_final_shift_q", esc + "[1;2;3Q", {0, unknown}},
-                    sequence_case{"modifier_out_of_range", esc + "[1;99A", {0, unknown}},
+                    sequence_case{"modifier_out_of_range", esc + "[1;257A", {0, unknown}},
                     sequence_case{"mouse_report", esc + "[<0;12;7M", {0, unknown}},
                     sequence_case{"linux_console_not_listed", esc + "[[F", {0, unknown}},
                     sequence_case{"overlong_parameters", esc + "[" + std::string(200, '1') + "~", {0, unknown}},
                     sequence_case{"rxvt_lower_case_not_listed", esc + "[e", {0, unknown}},
                     sequence_case{"marked_with_other_marker", esc + "[<1;2A", {0, unknown}},
-                    sequence_case{"other_keys_wrong_final", esc + "[27;2;81$", {0, unknown}},
+                    sequence_case{"other_keys_wrong_final", esc + "[27;2;81^", {0, unknown}},
                     sequence_case{"other_keys_four_numbers", esc + "[27;2;81;1~", {0, unknown}},
                     sequence_case{"other_keys_modifier_out_of_range", esc + "[27;300;113~", {0, unknown}},
-                    sequence_case{"kitty_event_type_field", esc + "[113;1:3u", {0, unknown}},
-                    sequence_case{"kitty_three_numbers", esc + "[113;2;81u", {0, unknown}},
+                    sequence_case{"kitty_event_type_out_of_range", esc + "[113;1:4u", {0, unknown}},
+                    sequence_case{"kitty_four_numbers", esc + "[113;2;81;1u", {0, unknown}},
+                    sequence_case{"kitty_four_key_fields", esc + "[113:81:113:1u", {0, unknown}},
+                    sequence_case{"kitty_three_modifier_fields", esc + "[1;1:1:1A", {0, unknown}},
+                    sequence_case{"kitty_surrogate", esc + "[55296u", {0, unknown}},
+                    sequence_case{"kitty_beyond_unicode", esc + "[1114112u", {0, unknown}},
+                    sequence_case{"kitty_control_character", esc + "[1u", {0, unknown}},
+                    sequence_case{"kitty_c1_control", esc + "[133u", {0, unknown}},
+                    // A report ("CSI ? Ps ; Pm $ y") is read to its end: "$" is no final byte there.
+                    sequence_case{"mode_report_read_whole", esc + "[?2026;2$y" + "q", {0, unknown, 'q'}},
+                    sequence_case{"ansi_mode_report_read_whole", esc + "[4;2$y" + "q", {0, unknown, 'q'}},
                     sequence_case{"broken_by_ctrl_c", esc + "[1;\x03", {0, unknown, 3}},
                     sequence_case{"broken_by_escape", esc + "[1" + esc + "[B", {0, unknown, 0, 80}},
                     sequence_case{"broken_by_high_byte", esc + "O\xe3", {0, unknown, -29}}),
@@ -260,10 +360,15 @@ TEST(KeyDecoderStream, KeysTypedAheadComeOutInOrder) {
 TEST(KeyDecoderStream, FunctionKeysNeverLeakTheirLetter) {
     // F2 is "ESC O Q" and Shift+F2 "ESC [ 1 ; 2 Q": cut at any point, for
     // any time (a slow link), none may give "Q", "q" or Enter.
-    for (const std::string& bytes : {esc + "OQ", esc + "[1;2Q", esc + "[12~", esc + "Oq", esc + esc + "OQ",
-                                     esc + "[113;3u", esc + "[27;5;113~", esc + "[>1;2Q", esc + "[13;5u"}) {
+    // Cut right after its ESC (or ESC ESC), the rest counts as such within the
+    // window after the Esc; cut later, for any time.
+    for (const std::string& bytes :
+         {esc + "OQ", esc + "[1;2Q", esc + "[12~", esc + "Oq", esc + esc + "OQ", esc + "[113;3u", esc + "[27;5;113~",
+          esc + "[>1;2Q", esc + "[13;5u", esc + "[1;130Q", esc + "[113;3:1u", esc + "[57414;3u"}) {
         for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
-            for (int pause : {escape_timeout_ms - 1, escape_timeout_ms, 80, 5000}) {
+            const bool only_escapes_before_the_cut = bytes.find_first_not_of(esc) >= cut;
+            for (int pause : {escape_timeout_ms - 1, escape_timeout_ms, 80, split_sequence_window_ms - 1, 5000}) {
+                if (only_escapes_before_the_cut && pause >= split_sequence_window_ms) continue;
                 key_decoder decoder;
                 std::vector<int> codes;
                 for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -330,8 +435,11 @@ TEST(KeyDecoderTimeout, WhatThePlatformWaitsFor) {
     for (const wait_case& c : {wait_case{esc, 0, true, true}, wait_case{esc + esc, 0, true, false},
                                wait_case{esc + "[", escape_timeout_ms, true, false},
                                wait_case{esc + "O", escape_timeout_ms, true, false},
+                               wait_case{esc + esc, escape_timeout_ms, true, true},
                                wait_case{esc + "[", 0, false, false}, wait_case{esc + "q", 0, false, false},
-                               wait_case{esc + "x", escape_timeout_ms, false, false}}) {
+                               wait_case{esc + "x", escape_timeout_ms, false, false},
+                               wait_case{esc + "[", split_sequence_window_ms, false, false},
+                               wait_case{"\r", 0, false, false}}) {
         key_decoder decoder;
         decode_key_byte(decoder, static_cast<unsigned char>(c.bytes[0]));
         decode_key_pause(decoder, c.pause_after_first_byte);
@@ -379,13 +487,131 @@ INSTANTIATE_TEST_SUITE_P(
         timed_case{"rest_stalled_again_after_it_began", {{esc, 80}, {"[1", 5000}, {";2Q", 1000}}, {27}},
         timed_case{"rxvt_alt_up_stalled_after_both_escapes", {{esc + esc, 80}, {"[A", 1000}}, {0, 1}},
         timed_case{"enter_breaking_the_rest", {{esc, 80}, {"[\r", 1000}}, {27, 13}},
+        // The LF of CR LF comes within the Esc timeout, or it is Enter again (Ctrl+J).
+        timed_case{"lf_soon_after_cr", {{"\r", escape_timeout_ms - 1}, {"\n", 1000}}, {13}},
+        timed_case{"lf_long_after_cr", {{"\r", escape_timeout_ms}, {"\n", 1000}}, {13, 13}},
+        timed_case{"f2_at_the_end_of_the_window", {{esc, split_sequence_window_ms - 1}, {"OQ", 1000}}, {27}},
+        // Stalled twice: the rest still counts as the rest within the window.
+        timed_case{"f2_stalled_twice", {{esc, 60}, {"O", 60}, {"Q", 1000}}, {27}},
+        timed_case{"shift_f2_stalled_three_times", {{esc, 60}, {"[", 60}, {"1;2", 60}, {"Q", 1000}}, {27}},
+        timed_case{"shift_f2_byte_by_byte",
+                   {{esc, 60}, {"[", 60}, {"1", 60}, {";", 60}, {"2", 60}, {"Q", 1000}},
+                   {27}},
+        // rxvt's Alt+Up, "ESC ESC [ A", with the link stalled after its first ESC.
+        timed_case{"rxvt_alt_up_stalled_after_its_first_escape", {{esc, 60}, {esc + "[A", 1000}}, {27}},
+        timed_case{"rxvt_alt_up_stalled_twice", {{esc, 60}, {esc, 30}, {"[A", 1000}}, {27}},
+        // The platform tells the pauses as they grow: first the Esc, then the window's end.
+        timed_case{"window_told_in_two_steps", {{esc, 60}, {"", split_sequence_window_ms}, {"OQ", 1000}}, {27, 'O', 'Q'}},
         // Typed by hand after Esc: a pause follows "[" or "O" before the next key.
-        timed_case{"bracket_typed_after_escape", {{esc, 80}, {"[", 80}, {"A", 1000}}, {27, '[', 'A'}},
-        timed_case{"o_typed_after_escape", {{esc, 80}, {"O", 80}, {"q", 1000}}, {27, 'O', 'q'}},
+        timed_case{"bracket_typed_after_escape",
+                   {{esc, 80}, {"[", split_sequence_window_ms}, {"A", 1000}},
+                   {27, '[', 'A'}},
+        timed_case{"o_typed_after_escape", {{esc, 80}, {"O", split_sequence_window_ms}, {"q", 1000}}, {27, 'O', 'q'}},
         timed_case{"letter_typed_after_escape", {{esc, 80}, {"q", 1000}}, {27, 'q'}},
-        timed_case{"arrow_pressed_after_escape", {{esc, 80}, {esc + "[B", 1000}}, {27, 0, 80}},
+        timed_case{"arrow_pressed_after_escape", {{esc, split_sequence_window_ms}, {esc + "[B", 1000}}, {27, 0, 80}},
+        timed_case{"arrow_pressed_after_the_window_told_late",
+                   {{esc, 80}, {"", split_sequence_window_ms}, {esc + "[B", 1000}},
+                   {27, 0, 80}},
         timed_case{"escape_pressed_twice", {{esc, 80}, {esc, 80}}, {27, 27}},
-        timed_case{"a_key_between_ends_the_wait", {{esc, 80}, {"x", 80}, {"OQ", 1000}}, {27, 'x', 'O', 'Q'}}),
+        timed_case{"escape_pressed_twice_then_a_key", {{esc, 80}, {esc, 1000}, {"OQ", 1000}}, {27, 27, 'O', 'Q'}},
+        timed_case{"a_key_between_ends_the_wait", {{esc, 80}, {"x", 80}, {"OQ", 1000}}, {27, 'x', 'O', 'Q'}},
+        // After the window, what comes is text, a paste included.
+        timed_case{"paste_after_escape_arrives_whole",
+                   {{"hello", 0}, {esc, 1000}, {"Oracle", 1000}},
+                   {'h', 'e', 'l', 'l', 'o', 27, 'O', 'r', 'a', 'c', 'l', 'e'}},
+        timed_case{"o_and_digit_after_escape", {{"x", 0}, {esc, 1000}, {"O1", 1000}}, {'x', 27, 'O', '1'}},
+        timed_case{"bracket_and_letter_after_escape", {{esc, 1000}, {"[A", 1000}}, {27, '[', 'A'}},
+        // Within the window, "O" and what follows at once cannot be told from
+        // the rest of a sequence: they give nothing, the letters after them do.
+        timed_case{"paste_within_the_window", {{esc, 80}, {"Oracle", 1000}}, {27, 'a', 'c', 'l', 'e'}}),
     by_case_name());
+
+TEST(KeyDecoderTimeout, HowLongAPauseMatters) {
+    // The platform waits at most this long after the last byte before it
+    // tells the decoder the pause; 0: it waits for the next byte however long.
+    struct pause_case {
+        std::string bytes;
+        int pause_after_first_byte;
+        int matters_ms;
+    };
+    for (const pause_case& c :
+         {pause_case{"q", 0, 0}, pause_case{esc, 0, escape_timeout_ms}, pause_case{esc + esc, 0, escape_timeout_ms},
+          pause_case{"\r", 0, escape_timeout_ms}, pause_case{"\r\n", 0, 0}, pause_case{"\n", 0, 0},
+          pause_case{"\r", escape_timeout_ms, 0}, pause_case{esc, escape_timeout_ms, split_sequence_window_ms},
+          pause_case{esc + "O", escape_timeout_ms, split_sequence_window_ms},
+          pause_case{esc + "[1", escape_timeout_ms, 0}, pause_case{esc + "[", 0, 0},
+          pause_case{esc, split_sequence_window_ms, 0}, pause_case{esc + "x", escape_timeout_ms, 0}}) {
+        key_decoder decoder;
+        decode_key_byte(decoder, static_cast<unsigned char>(c.bytes[0]));
+        decode_key_pause(decoder, c.pause_after_first_byte);
+        for (char byte : c.bytes.substr(1)) decode_key_byte(decoder, static_cast<unsigned char>(byte));
+        EXPECT_EQ(pause_that_matters_ms(decoder), c.matters_ms) << c.bytes.size() << " bytes, " << c.pause_after_first_byte;
+    }
+}
+
+// st sends Delete as "ESC [ P" (outside keypad-transmit mode), the kitty
+// protocol F1: in st it is Delete until a key shows that protocol.
+struct terminal_case {
+    const char* name;
+    const char* term;
+    std::string bytes;
+    std::vector<int> codes;
+};
+
+class KeyDecoderTerminal : public testing::TestWithParam<terminal_case> {};
+
+TEST_P(KeyDecoderTerminal, GivesTheKeysOfThatTerminal) {
+    const terminal_case& c = GetParam();
+    key_decoder decoder = decoder_for_terminal(c.term, nullptr);
+    for (char byte : c.bytes) decode_key_byte(decoder, static_cast<unsigned char>(byte));
+    decode_key_pause(decoder, 1000);
+    EXPECT_EQ(drain(decoder), c.codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CsiP, KeyDecoderTerminal,
+    testing::Values(terminal_case{"st_delete", "st-256color", esc + "[P", {0, 83}},
+                    terminal_case{"plain_st_delete", "st", esc + "[P", {0, 83}},
+                    terminal_case{"st_alt_delete", "st-256color", esc + esc + "[P", {0, 163}},
+                    terminal_case{"st_keypad_transmit_delete", "st-256color", esc + "[3~", {0, 83}},
+                    terminal_case{"st_f1", "st-256color", esc + "OP", {0, 59}},
+                    terminal_case{"st_shift_f1", "st-256color", esc + "[1;2P", {0, 84}},
+                    terminal_case{"st_delete_then_f1", "st-256color", esc + "[P" + esc + "OP", {0, 83, 0, 59}},
+                    terminal_case{"kitty_f1", "xterm-kitty", esc + "[P", {0, 59}},
+                    terminal_case{"xterm_f1", "xterm-256color", esc + "[P", {0, 59}},
+                    terminal_case{"no_term", nullptr, esc + "[P", {0, 59}},
+                    terminal_case{"a_name_starting_with_st", "stterm", esc + "[P", {0, 59}},
+                    // A key only the kitty protocol sends shows it: "ESC [ P" is F1 from then on.
+                    terminal_case{"kitty_protocol_under_st_name", "st-256color", esc + "[27u" + esc + "[P", {27, 0, 59}},
+                    terminal_case{"num_lock_shows_kitty_protocol", "st-256color", esc + "[1;129A" + esc + "[P",
+                                  {0, 72, 0, 59}},
+                    terminal_case{"event_shows_kitty_protocol", "st-256color", esc + "[1;1:1B" + esc + "[P",
+                                  {0, 80, 0, 59}},
+                    terminal_case{"xterm_modifiers_show_nothing", "st-256color", esc + "[1;5A" + esc + "[P",
+                                  {0, 141, 0, 83}}),
+    by_case_name());
+
+// A character named by its code point, in the terminal's encoding.
+std::string euc_jp_a(std::string_view utf8) { return utf8 == "\xe3\x81\x82" ? "\xa4\xa2" : "?"; }
+std::string lacks_everything(std::string_view) { return "?"; }
+std::string gives_nothing(std::string_view) { return ""; }
+
+TEST(KeyDecoderText, CharactersOfKeyReportsComeInTheTerminalsEncoding) {
+    struct encoding_case {
+        text_encoder encode;
+        std::string bytes;
+        std::vector<int> codes;
+    };
+    for (const encoding_case& c :
+         {encoding_case{euc_jp_a, esc + "[12354u", {-92, -94}}, encoding_case{euc_jp_a, esc + "[0;;12354u", {-92, -94}},
+          encoding_case{euc_jp_a, esc + "[27;1;12354~", {-92, -94}}, encoding_case{euc_jp_a, esc + "[113u", {'q'}},
+          encoding_case{lacks_everything, esc + "[12354u", {0, unknown}},
+          encoding_case{gives_nothing, esc + "[12354u", {0, unknown}},
+          encoding_case{nullptr, esc + "[233u", {-61, -87}}}) {
+        key_decoder decoder = decoder_for_terminal("xterm-kitty", c.encode);
+        for (char byte : c.bytes) decode_key_byte(decoder, static_cast<unsigned char>(byte));
+        EXPECT_EQ(drain(decoder), c.codes) << c.bytes.substr(1);
+    }
+}
 
 }  // namespace

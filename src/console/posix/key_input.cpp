@@ -15,7 +15,14 @@
 
 namespace {
 
-key_decoder decoder;  // holds the second code of a key, and the bytes of an unfinished sequence
+// Holds the second code of a key and the bytes of an unfinished sequence.
+// The terminal's encoding is asked for when a key report names a character.
+key_decoder decoder = decoder_for_terminal(std::getenv("TERM"), in_terminal_encoding);
+
+// When the last byte came, and whether more were already waiting then: those
+// came with it, however late the next read_key takes them.
+std::chrono::steady_clock::time_point last_byte_time;
+bool more_came_with_it = false;
 
 // A keyboard that can no longer be read gives no key at all: the menus would
 // redraw without end, so the program ends instead.
@@ -25,18 +32,10 @@ key_decoder decoder;  // holds the second code of a key, and the bytes of an unf
     std::exit(EXIT_FAILURE);
 }
 
-// After a lone ESC: waits for the next byte, at most until the ESC has
-// waited escape_timeout_ms, when the decoder makes it the Esc key.
-void wait_after_escape() {
-    const auto start = std::chrono::steady_clock::now();
-    for (;;) {
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - start);
-        decode_key_pause(decoder, static_cast<int>(waited.count()));
-        if (!escape_pending(decoder)) return;
-        const int ready = wait_for_input(terminal_fd(), escape_timeout_ms - static_cast<int>(waited.count()));
-        if (ready > 0 || (ready < 0 && errno != EINTR)) return;  // a byte, or an error the read reports
-    }
+int milliseconds_since_last_byte() {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - last_byte_time)
+                                .count());
 }
 
 // Reads at most count bytes with read (read_waiting or read_once) and feeds
@@ -46,6 +45,11 @@ ssize_t read_into_decoder(Read read, int fd, std::size_t count) {
     unsigned char bytes[2] = {};
     const ssize_t got = read(fd, bytes, std::min(count, sizeof bytes));
     for (ssize_t i = 0; i < got; ++i) decode_key_byte(decoder, bytes[static_cast<std::size_t>(i)]);
+    if (got > 0) {
+        last_byte_time = std::chrono::steady_clock::now();
+        // Only where a pause would matter: a look costs a system call.
+        more_came_with_it = pause_that_matters_ms(decoder) > 0 && wait_for_input(terminal_fd(), 0) > 0;
+    }
     return got;
 }
 
@@ -57,18 +61,35 @@ ssize_t read_into_decoder(Read read, int fd, std::size_t count) {
 // Enter, so the next reader is read_key again, which finds it in the decoder.
 std::size_t bytes_of_the_key(const key_decoder& current) { return lone_escape_pending(current) ? 2 : 1; }
 
+// While a pause would change what the decoder gives (a lone ESC, the LF of a
+// CR LF, the window after an ESC given as Esc): takes the next byte if it
+// came with the last one or comes before the pause has passed, else tells
+// the decoder the pause. Returns whether a byte is there for the next read.
+bool byte_before_pause() {
+    if (more_came_with_it) {
+        more_came_with_it = false;
+        // A terminal sends a whole sequence at once: its rest is normally
+        // there already and is read without waiting.
+        if (read_into_decoder(read_once, terminal_fd_without_wait(), bytes_of_the_key(decoder)) > 0) return false;
+    }
+    for (;;) {
+        const int waited = milliseconds_since_last_byte();
+        const int pause = pause_that_matters_ms(decoder);
+        if (waited >= pause) {
+            decode_key_pause(decoder, waited);
+            return false;
+        }
+        const int ready = wait_for_input(terminal_fd(), pause - waited);
+        if (ready > 0 || (ready < 0 && errno != EINTR)) return true;  // a byte, or an error the read reports
+    }
+}
+
 }  // namespace
 
 int read_key() {
     for (int code = 0;;) {
         if (take_key_code(decoder, code)) return code;
-        if (escape_pending(decoder)) {
-            // A terminal sends a whole sequence at once: its rest is normally
-            // there already and is read without waiting.
-            if (read_into_decoder(read_once, terminal_fd_without_wait(), bytes_of_the_key(decoder)) > 0) continue;
-            wait_after_escape();
-            if (take_key_code(decoder, code)) return code;
-        }
+        if (pause_that_matters_ms(decoder) > 0 && !byte_before_pause()) continue;
         const ssize_t got = read_into_decoder(read_waiting, terminal_fd(), bytes_of_the_key(decoder));
         if (got == 0) end_on_lost_keyboard("入力が終わりました");
         if (got < 0) end_on_lost_keyboard(std::strerror(errno));

@@ -64,3 +64,8 @@ void write_line(const char* text) { write_out(STDOUT_FILENO, std::string(text) +
 void write_format(const char* format, const char* text) {
     write_out(STDOUT_FILENO, fill_format(format, text));
 }
+
+std::string in_terminal_encoding(std::string_view utf8_text) {
+    if (output_conversion == no_conversion) return std::string(utf8_text);
+    return convert_text(output_conversion, utf8_text);
+}

@@ -1,6 +1,7 @@
 // Writing the program's UTF-8 texts in the terminal's encoding.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "console/character_encoding.h"
@@ -19,3 +20,6 @@ void write_out(int fd, std::string_view utf8_text);
 // Writes bytes already in the terminal's encoding to the terminal itself
 // (the prompt's echo), after what is held for standard output.
 void write_to_terminal(std::string_view terminal_bytes);
+
+// The text in the terminal's encoding, as write_out writes it.
+std::string in_terminal_encoding(std::string_view utf8_text);
