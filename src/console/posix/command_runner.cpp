@@ -24,13 +24,8 @@ bool is_this_program(const char* interpreter) {
            self.st_dev == found.st_dev && self.st_ino == found.st_ino;
 }
 
-}  // namespace
-
-int run_command(const char* command_line) {
-    // The rest of a typed line is never a later address. Held output goes out
-    // when a program starts (spawn) or the next text is written.
-    drop_typed_line();
-    start_screen_record(std::string_view(command_line) == "cls");
+// COMSPEC /c LINE, or the built-in interpreter.
+int run_through_interpreter(const char* command_line) {
     const char* interpreter = std::getenv("COMSPEC");
     if (interpreter != nullptr && *interpreter != '\0') {
         if (is_this_program(interpreter)) return -1;
@@ -42,6 +37,19 @@ int run_command(const char* command_line) {
         return result.outcome == spawn_outcome::ended ? result.status : -1;
     }
     return run_builtin_command(command_line);
+}
+
+}  // namespace
+
+int run_command(const char* command_line) {
+    // The rest of a typed line is never a later address. Held output goes out
+    // when a program starts (spawn) or the next text is written.
+    drop_typed_line();
+    const int status = run_through_interpreter(command_line);
+    // What is shown again after a stop starts here: a whole screen after a
+    // clear, else what the program writes below the command's output.
+    start_screen_record(std::string_view(command_line) == "cls");
+    return status;
 }
 
 void clear_screen() { run_command("cls"); }

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-// A new record starts with every command: after "cls" it holds the whole
-// screen; after another command only what the program wrote below the
+// A new record starts after every command: after "cls" it holds the whole
+// screen; after another command only what the program writes below the
 // command's own output. A stop during a command is not shown again: the
 // command's output is on the screen.
 void start_screen_record(bool after_clear);

@@ -285,6 +285,7 @@ void note_running_command(pid_t command) { undo.running_command = command; }
 
 void add_handled_signals(sigset_t& signals) {
     for (int signal_number : fatal_signals) sigaddset(&signals, signal_number);
+    for (int signal_number : stop_signals) sigaddset(&signals, signal_number);
 }
 
 void make_standard_descriptors_blocking() {
