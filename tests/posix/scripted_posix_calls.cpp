@@ -44,7 +44,7 @@ void reset_script() {
     made.clear();
 }
 
-const std::vector<posix_call>& calls_made() { return made; }
+std::vector<posix_call> calls_made() { return made; }
 
 int count_of_calls(posix_call call) { return static_cast<int>(std::count(made.begin(), made.end(), call)); }
 

@@ -20,7 +20,7 @@ void script_short_write(int nth, std::size_t bytes);
 void reset_script();
 
 // The calls made since the last reset, in order.
-const std::vector<posix_call>& calls_made();
+std::vector<posix_call> calls_made();
 
 // How many calls of the kind were made since the last reset.
 int count_of_calls(posix_call call);

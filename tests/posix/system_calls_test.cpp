@@ -42,7 +42,8 @@ struct test_pipe {
         fcntl(read_end, F_SETFL, O_NONBLOCK);
         std::string text;
         char buffer[256];
-        for (ssize_t got; (got = ::read(read_end, buffer, sizeof buffer)) > 0;)
+        for (ssize_t got = ::read(read_end, buffer, sizeof buffer); got > 0;
+             got = ::read(read_end, buffer, sizeof buffer))
             text.append(buffer, static_cast<std::size_t>(got));
         return text;
     }
@@ -222,7 +223,8 @@ TEST(LostStatus, IsNamedOnTheScreenAndTheNextToolStillRuns) {
     stand_in_directory tools;
     add_tool(tools, "getent");
     add_tool(tools, "ping");
-    const std::string found_path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    const char* path = std::getenv("PATH");
+    const std::string found_path = path != nullptr ? path : "";
     setenv("PATH", tools.path.c_str(), 1);
     test_pipe output;
     const int saved_output = dup(STDOUT_FILENO);

@@ -15,6 +15,7 @@
 
 #include "console/console.h"
 
+// NOLINTNEXTLINE(bugprone-exception-escape): the step "throw" is there to escape
 int main(int argc, char** argv) {
     if (!console_start()) return EXIT_FAILURE;
     for (int i = 1; i < argc; ++i) {

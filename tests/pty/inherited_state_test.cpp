@@ -152,7 +152,7 @@ const char* const interpreter_with_a_child =
 
 pid_t child_named_in(const pty_session& session) {
     const std::size_t at = session.output.find("child ");
-    return at == std::string::npos ? -1 : static_cast<pid_t>(std::atoi(session.output.c_str() + at + 6));
+    return at == std::string::npos ? -1 : static_cast<pid_t>(std::strtol(session.output.c_str() + at + 6, nullptr, 10));
 }
 
 // Stopped from outside while a command runs, the command and its child stop

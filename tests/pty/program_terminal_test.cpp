@@ -346,7 +346,7 @@ TEST(NonBlockingOutput, ACommandsOutputArrivesWhole) {
     while (std::chrono::steady_clock::now() < end) {
         if (tool <= 0) {
             const std::vector<std::string> lines = file_lines(pid_file);
-            if (!lines.empty()) tool = static_cast<pid_t>(std::atoi(lines.front().c_str()));
+            if (!lines.empty()) tool = static_cast<pid_t>(std::strtol(lines.front().c_str(), nullptr, 10));
         }
         if (tool > 0 && (process_state(tool) == 0 || process_state(tool) == 'Z' || system_call_of(tool) == SYS_write))
             break;

@@ -9,7 +9,7 @@
 namespace {
 
 // More than any screen with a long line's echo; past it nothing is shown again.
-constexpr std::size_t longest_record = 64 * 1024;
+constexpr std::size_t longest_record = std::size_t{64} * 1024;
 
 // Home and clear, without the scrollback: the shell's lines stay above.
 constexpr std::string_view clear_for_showing_again = "\x1b[H\x1b[2J";
