@@ -2,6 +2,9 @@
 // programs that cannot start.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "console/posix/spawn.h"
@@ -11,13 +14,20 @@ namespace {
 struct spawn_case {
     const char* name;
     std::vector<std::string> arguments;
-    int status;
+    int status;  // -1: not started
 };
 
 class SpawnAndWait : public testing::TestWithParam<spawn_case> {};
 
 TEST_P(SpawnAndWait, ReturnsTheExitStatus) {
-    EXPECT_EQ(spawn_and_wait(GetParam().arguments), GetParam().status);
+    const spawn_result result = spawn_and_wait(GetParam().arguments);
+    if (GetParam().status == -1) {
+        EXPECT_EQ(result.outcome, spawn_outcome::not_started);
+        EXPECT_NE(result.error, 0);
+    } else {
+        EXPECT_EQ(result.outcome, spawn_outcome::ended);
+        EXPECT_EQ(result.status, GetParam().status);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -33,9 +43,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<spawn_case>& spawn_info) { return std::string(spawn_info.param.name); });
 
 TEST(SpawnAndWait, SaysWhyAProgramCouldNotStart) {
-    errno = 0;
-    EXPECT_EQ(spawn_and_wait({"/nonexistent/program"}), -1);
-    EXPECT_EQ(errno, ENOENT);
+    const spawn_result result = spawn_and_wait({"/nonexistent/program"});
+    EXPECT_EQ(result.outcome, spawn_outcome::not_started);
+    EXPECT_EQ(result.error, ENOENT);
+}
+
+TEST(SpawnAndWait, TheChildGetsBlockingStandardDescriptorsAndTheFoundFlagsComeBack) {
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    const int saved_output = dup(STDOUT_FILENO);
+    ASSERT_EQ(dup2(pipe_ends[1], STDOUT_FILENO), STDOUT_FILENO);
+    ASSERT_EQ(fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK), 0);
+    // The shell reads the flags of its own standard output (octal; O_NONBLOCK is 04000).
+    const spawn_result result = spawn_and_wait(
+        {"/bin/sh", "-c", "flags=$(sed -n 's/^flags:[[:space:]]*//p' /proc/$$/fdinfo/1); [ $((0$flags & 04000)) -eq 0 ]"});
+    const int flags_after = fcntl(STDOUT_FILENO, F_GETFL);
+    dup2(saved_output, STDOUT_FILENO);
+    close(saved_output);
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
+    EXPECT_EQ(result.outcome, spawn_outcome::ended);
+    EXPECT_EQ(result.status, 0) << "the child found its standard output non-blocking";
+    EXPECT_NE(flags_after & O_NONBLOCK, 0) << "the found flags did not come back";
 }
 
 }  // namespace

@@ -6,13 +6,16 @@
 //   run:LINE   run_command(LINE), then prints "status=N"
 //   clear      clear_screen, and prints nothing
 //   stop       console_stop, then prints "stopped" (the driver stops once more at its end)
+//   throw      throws an exception that nothing catches (std::terminate)
 // Every print goes through write_line. Ends with status 0 after the last
 // argument, with status 1 when console_start fails.
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "console/console.h"
 
+// NOLINTNEXTLINE(bugprone-exception-escape): the step "throw" is there to escape
 int main(int argc, char** argv) {
     if (!console_start()) return EXIT_FAILURE;
     for (int i = 1; i < argc; ++i) {
@@ -27,6 +30,8 @@ int main(int argc, char** argv) {
         } else if (step == "stop") {
             console_stop();
             result = "stopped";
+        } else if (step == "throw") {
+            throw std::runtime_error("uncaught");
         } else if (step == "clear") {
             clear_screen();
             continue;

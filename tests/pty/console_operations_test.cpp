@@ -183,7 +183,9 @@ TEST(ReadToken, CtrlZDeliversWhatCameBeforeAndEndsTheInputForTheRun) {
     expect_ended_well(session);
 }
 
-TEST(ReadToken, FromAFileReadsNoFurtherThanTheCurrentLineAndKeepsAtMost4096BytesOfIt) {
+// A line longer than 4096 bytes ends there as a NUL, which no address check
+// lets pass; the rest of it is the next line.
+TEST(ReadToken, FromAFileReadsNoFurtherThanTheCurrentLineAndEndsALineAt4096Bytes) {
     // Whatever a read took past the first line would be lost with its rest.
     const std::string input = fresh_file_path("input");
     std::FILE* file = std::fopen(input.c_str(), "w");
@@ -191,16 +193,31 @@ TEST(ReadToken, FromAFileReadsNoFurtherThanTheCurrentLineAndKeepsAtMost4096Bytes
     std::fputs("  first rest of line\n\nsecond\n", file);
     std::fputs((std::string(5000, 'a') + "\nthird").c_str(), file);
     std::fclose(file);
-    pty_options options = driver({"token", "run:cls", "token", "run:cls", "token", "run:cls", "token", "token"});
+    pty_options options =
+        driver({"token", "run:cls", "token", "run:cls", "token", "run:cls", "token", "token", "token"});
     options.standard_input_file = input;
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));
     expect_ended_well(session);
     EXPECT_NE(session.output.find("token=first\r\n"), std::string::npos) << session.output;
     EXPECT_NE(session.output.find("token=second\r\n"), std::string::npos) << session.output;
-    EXPECT_NE(session.output.find("token=" + std::string(4096, 'a') + "\r\n"), std::string::npos);
+    // The driver prints the token as a C string: the NUL shows as nothing.
+    EXPECT_NE(session.output.find("token=\r\n"), std::string::npos) << session.output;
+    EXPECT_NE(session.output.find("token=" + std::string(5000 - 4096, 'a') + "\r\n"), std::string::npos);
     EXPECT_NE(session.output.find("token=third\r\ntoken?\r\ntoken=<end>\r\n"), std::string::npos) << session.output;
     EXPECT_EQ(session.output.find("rest"), std::string::npos) << "a file's lines are not echoed";
+}
+
+// A line that never ends (/dev/zero) is bounded in time as in memory: each
+// prompt gets its first 4096 bytes as a NUL at once.
+TEST(ReadToken, AnEndlessLineGivesAWordNoCheckPassesAtEachPrompt) {
+    pty_options options = driver({"token", "run:cls", "token"});
+    options.standard_input_file = "/dev/zero";
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    expect_ended_well(session);
+    // The driver prints the token as a C string: the NUL shows as nothing.
+    EXPECT_EQ(count_of(session, "token=\r\n"), 2u) << session.output;
 }
 
 // Ctrl+C while the prompt waits ends the program, wherever standard input is
@@ -234,9 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
     Input, CtrlCAtThePrompt,
     testing::Values(interrupt_case{"terminal", "", false, false},
                     interrupt_case{"terminal_found_raw", "", false, true},
-                    interrupt_case{"non_blocking_pipe", "", true, false},
-                    // A line that never ends: what the prompt keeps of it stays bounded.
-                    interrupt_case{"endless_zero_bytes", "/dev/zero", false, false}),
+                    interrupt_case{"non_blocking_pipe", "", true, false}),
     [](const testing::TestParamInfo<interrupt_case>& case_info) { return std::string(case_info.param.name); });
 
 TEST(BuiltinInterpreter, ClearsWithAnsiSequencesAndStartsNothing) {

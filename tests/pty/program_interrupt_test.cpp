@@ -98,21 +98,26 @@ TEST(ProgramInterrupt, CtrlCWhileANativeToolRunsEndsBoth) {
 // program did not pass the signal on.
 class FatalSignalWhileACommandRuns : public testing::TestWithParam<int> {};
 
+// The interpreter that starts a child of its own and waits for it ends with
+// all it started too, not only itself.
 TEST_P(FatalSignalWhileACommandRuns, EndsTheCommandToo) {
     stand_in_directory tools;
     add_tool(tools, "interpreter", "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\necho \"running $2\"\nexec /bin/sleep 600\n");
+    add_tool(tools, "parent_interpreter", "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\necho \"running $2\"\n/bin/sleep 600\n");
     add_tool(tools, "ip", "#!/bin/sh\necho \"ip running\"\nexec /bin/sleep 600\n");
-    for (const bool through_comspec : {true, false}) {
-        SCOPED_TRACE(through_comspec ? "through COMSPEC" : "a native tool");
+    for (const char* interpreter : {"interpreter", "parent_interpreter", ""}) {
+        const bool through_comspec = *interpreter != '\0';
+        SCOPED_TRACE(through_comspec ? interpreter : "a native tool");
         pty_options options = program_with(with_path(test_environment(), tools.path));
-        if (through_comspec) options.environment.push_back("COMSPEC=" + tools.path + "/interpreter");
+        if (through_comspec) options.environment.push_back("COMSPEC=" + tools.path + "/" + interpreter);
         pty_session session;
         ASSERT_TRUE(start_pty_session(session, options));
         run_ipconfig_and_end(session, through_comspec ? "running ipconfig\r\n" : "ip running\r\n", GetParam());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SentToTheProgram, FatalSignalWhileACommandRuns, testing::Values(SIGTERM, SIGHUP, SIGQUIT),
+INSTANTIATE_TEST_SUITE_P(SentToTheProgram, FatalSignalWhileACommandRuns,
+                         testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGUSR1, SIGALRM),
                          [](const testing::TestParamInfo<int>& signal_info) {
                              return std::string(sigabbrev_np(signal_info.param));
                          });

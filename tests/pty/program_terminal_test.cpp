@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -28,6 +29,7 @@ namespace {
 const std::string up = "\x1b[A";
 const std::string down = "\x1b[B";
 const std::string clear_sequence = "\x1b[H\x1b[2J\x1b[3J";
+const std::string screen_home_and_clear = "\x1b[H\x1b[2J";  // the scrollback kept
 const std::string pause_prompt = "なにかキーを押してください";
 const std::string ping_menu_marked = "(*)目的のサーバーが稼働状態か調べる";
 
@@ -195,6 +197,13 @@ TEST(FoundModes, UnusualModesGiveTheSameScreensAndComeBackExactly) {
         {"-onlcr", [](termios& modes) { modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR); }},
         {"-opost", [](termios& modes) { modes.c_oflag &= ~static_cast<tcflag_t>(OPOST); }},
         {"-isig -echo", [](termios& modes) { modes.c_lflag &= ~static_cast<tcflag_t>(ISIG | ECHO); }},
+        // Every output flag that changes bytes: upper case (the title's bytes
+        // would change too), delays and fills, tab expansion, CR rules.
+        {"olcuc", [](termios& modes) { modes.c_oflag |= OLCUC; }},
+        {"tab3 nl1 cr3 bs1 vt1 ff1 ofill ofdel", [](termios& modes) {
+             modes.c_oflag |= TAB3 | NL1 | CR3 | BS1 | VT1 | FF1 | OFILL | OFDEL;
+         }},
+        {"ocrnl onocr onlret", [](termios& modes) { modes.c_oflag |= OCRNL | ONOCR | ONLRET; }},
     };
     const std::string sane = screens_of_a_ping_run({"sane", nullptr});
     ASSERT_NE(sane.find("アドレス:host5\r\n"), std::string::npos) << sane;
@@ -205,7 +214,9 @@ TEST(FoundModes, UnusualModesGiveTheSameScreensAndComeBackExactly) {
 }
 
 // A stop from outside hands the terminal back as found; continuing takes the
-// program's mode again, whatever the shell set meanwhile.
+// program's mode again, whatever the shell set meanwhile, and shows the
+// screen again as it was (the shell wrote its lines over it): the menu, or
+// the prompt with the line typed so far, which then goes on.
 TEST(StopAndContinue, GiveTheTerminalBackAndTakeItAgain) {
     const std::string record = fresh_file_path("commands");
     pty_options options = program_recording_into(record);
@@ -224,8 +235,11 @@ TEST(StopAndContinue, GiveTheTerminalBackAndTakeItAgain) {
     ASSERT_TRUE(wait_for_modes(session, modes_are(key_mode)));
     kill(program, SIGTSTP);
     ASSERT_TRUE(wait_for_modes(session, stopped)) << modes_difference(session.modes_at_start, current_modes(session));
+    session.searched_up_to = session.output.size();
     kill(program, SIGCONT);
     ASSERT_TRUE(wait_for_modes(session, modes_are(key_mode)));
+    ASSERT_TRUE(wait_for_text(session, screen_home_and_clear)) << "shown again, after a clear";
+    ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n( )TRACERT\r\n")) << "the menu again, in key mode's CR LF";
     send_bytes(session, down);
     ASSERT_TRUE(wait_for_text(session, "(*)TRACERT\r\n")) << "the next key redraws";
 
@@ -242,8 +256,11 @@ TEST(StopAndContinue, GiveTheTerminalBackAndTakeItAgain) {
     ASSERT_TRUE(wait_for_modes(session, modes_are(tool_mode)));
     kill(program, SIGTSTP);
     ASSERT_TRUE(wait_for_modes(session, stopped));
+    session.searched_up_to = session.output.size();
     kill(program, SIGCONT);
     ASSERT_TRUE(wait_for_modes(session, modes_are(tool_mode)));
+    ASSERT_TRUE(wait_for_text(session, screen_home_and_clear)) << session.output;
+    ASSERT_TRUE(wait_for_text(session, "アドレス:12")) << "the prompt again, with the line so far";
     send_bytes(session, "7.0.0.1\r");
     ASSERT_TRUE(wait_for_text(session, "「tracert 127.0.0.1」を実行しました。\r\n"));
     ASSERT_NO_FATAL_FAILURE(press_after(session, pause_prompt, "x"));
@@ -252,16 +269,22 @@ TEST(StopAndContinue, GiveTheTerminalBackAndTakeItAgain) {
     expect_ended_with_status_zero_and_modes_as_found(session);
 }
 
-// True while pid sleeps in poll: the program waits for its output to drain.
-bool waiting_in_poll(pid_t pid) {
+// The number of the system call pid sleeps in, from /proc/PID/syscall; -1 when
+// it runs or is gone.
+long system_call_of(pid_t pid) {
     std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/syscall").c_str(), "r");
-    if (file == nullptr) return false;
+    if (file == nullptr) return -1;
     char line[256] = {};
     const bool read = std::fgets(line, sizeof line, file) != nullptr;
     std::fclose(file);
     char* end = nullptr;
     const long number = std::strtol(line, &end, 10);
-    if (!read || end == line) return false;
+    return read && end != line ? number : -1;
+}
+
+// True while pid sleeps in poll: the program waits for its output to drain.
+bool waiting_in_poll(pid_t pid) {
+    const long number = system_call_of(pid);
 #ifdef SYS_poll
     if (number == SYS_poll) return true;
 #endif
@@ -289,6 +312,52 @@ TEST(NonBlockingOutput, LosesNoByte) {
     EXPECT_EQ(count_of(session, clear_sequence), static_cast<std::size_t>(moves + 1));
     EXPECT_EQ(count_of(session, "( )終了\r\n--------------------------------------\r\n"),
               static_cast<std::size_t>(moves + 1));
+}
+
+TEST(NonBlockingOutput, ACommandsOutputArrivesWhole) {
+    // A tool writing more than the terminal holds unread, to a terminal left
+    // non-blocking: its write must wait, as it does on a blocking one, and
+    // never fail with EAGAIN.
+    stand_in_directory tools;
+    const std::string text_file = tools.path + "/text";
+    const std::string pid_file = tools.path + "/pid";
+    constexpr std::size_t text_size = 300000;
+    {
+        std::FILE* file = std::fopen(text_file.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(std::string(text_size, 'x').c_str(), file);
+        std::fclose(file);
+    }
+    const std::string script = "#!/bin/sh\n[ \"$1\" = -brief ] || exit 0\necho $$ >" + pid_file +
+                               ".new\nmv " + pid_file + ".new " + pid_file + "\nexec cat " + text_file + "\n";
+    add_tool(tools, "ip", script.c_str());
+    add_tool(tools, "cat", ("#!/bin/sh\nexec /bin/cat \"$@\"\n"));
+    add_tool(tools, "mv", ("#!/bin/sh\nexec /bin/mv \"$@\"\n"));
+    pty_options options = program_with(with_path(test_environment(), tools.path));
+    options.nonblocking = true;
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", down + down + "\r"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
+    // Not reading the terminal until the tool has either ended (what a lost
+    // write does) or waits in write for room.
+    const auto end = std::chrono::steady_clock::now() + default_deadline;
+    pid_t tool = -1;
+    while (std::chrono::steady_clock::now() < end) {
+        if (tool <= 0) {
+            const std::vector<std::string> lines = file_lines(pid_file);
+            if (!lines.empty()) tool = static_cast<pid_t>(std::strtol(lines.front().c_str(), nullptr, 10));
+        }
+        if (tool > 0 && (process_state(tool) == 0 || process_state(tool) == 'Z' || system_call_of(tool) == SYS_write))
+            break;
+        poll(nullptr, 0, 5);
+    }
+    ASSERT_GT(tool, 0) << "the tool never started";
+    ASSERT_TRUE(wait_for_text(session, "「ipconfig」を実行しました。\r\n")) << session.output.substr(0, 2000);
+    EXPECT_EQ(session.output.find("error"), std::string::npos) << "a write failed";
+    EXPECT_EQ(static_cast<std::size_t>(std::count(session.output.begin(), session.output.end(), 'x')), text_size);
+    ASSERT_NO_FATAL_FAILURE(press_after(session, pause_prompt, " qq"));
+    expect_ended_with_status_zero_and_modes_as_found(session);
 }
 
 class ClosedAtStart : public testing::TestWithParam<int> {};

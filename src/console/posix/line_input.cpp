@@ -54,13 +54,19 @@ bool read_terminal_line(std::string& line) {
 }
 
 // From a pipe or a file, byte by byte, so nothing past the line is consumed.
-// Only the first longest_kept_line bytes of a line are kept; a 0x1A ends
-// the reading at once, as nothing after it counts.
+// A line ends at longest_kept_line bytes, bounded in time as in memory
+// (/dev/zero has no line break), as a word no address check lets pass: a
+// NUL; the rest of it is the next prompt's line. A 0x1A ends the reading at
+// once, as nothing after it counts.
 bool read_stream_line(std::string& line) {
     line.clear();
     for (char byte = 0; byte != '\n' && byte != end_of_file_byte;) {
+        if (line.size() == longest_kept_line) {
+            line.assign(1, '\0');
+            return true;
+        }
         if (read_waiting(STDIN_FILENO, &byte, 1) != 1) return !line.empty();
-        if (line.size() < longest_kept_line || byte == '\n' || byte == end_of_file_byte) line += byte;
+        line += byte;
     }
     return true;
 }

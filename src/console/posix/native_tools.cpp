@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -58,10 +57,20 @@ int run_native_tools(const std::string& command_line) {
     int status = 0;
     for (const program_arguments& arguments : *steps) {
         write_line(shown_program_line(arguments).c_str());
-        status = spawn_and_wait(arguments);
-        if (status == -1) {
+        const spawn_result result = spawn_and_wait(arguments);
+        const std::string program = "「" + arguments.front() + "」";
+        switch (result.outcome) {
+        case spawn_outcome::ended:
+            status = result.status;
+            break;
+        case spawn_outcome::status_lost:
+            // It ran and its output is on the screen; only how it ended is unknown.
+            write_line((program + "の終了状態が分かりません: " + std::strerror(result.error)).c_str());
+            status = status_unknown;
+            break;
+        case spawn_outcome::not_started:
             // Found a moment ago, yet not startable: not executable after all, or a bad script.
-            write_line(("「" + arguments.front() + "」を起動できません: " + std::strerror(errno)).c_str());
+            write_line((program + "を起動できません: " + std::strerror(result.error)).c_str());
             return status_not_startable;
         }
     }

@@ -6,9 +6,10 @@
 #include <string>
 
 // The interpreter's statuses, as a shell's: no such command, or a command
-// found but not startable.
+// found but not startable; and a command whose status could not be waited for.
 inline constexpr int status_not_found = 127;
 inline constexpr int status_not_startable = 126;
+inline constexpr int status_unknown = -1;
 
 // The executable file that starting program runs: along PATH (or at its
 // path, if it names one), searched as posix_spawnp searches; "" when none.
@@ -21,5 +22,6 @@ bool program_found(const std::string& program);
 // Runs the native tools for one of the program's command lines, each after a
 // line naming it, and returns the status of the last one. A line the table
 // does not know, or whose tools are all missing, gets one line saying so and
-// the status 127; a tool that cannot start, one line with the reason and 126.
+// the status 127; a tool that cannot start, one line with the reason and 126;
+// a tool whose status is lost, one line with the reason, and the next runs.
 int run_native_tools(const std::string& command_line);

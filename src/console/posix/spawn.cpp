@@ -31,30 +31,39 @@ int start_noted(pid_t& child, char* const* argv) {
     return error;
 }
 
+spawn_result lost(int error) { return {spawn_outcome::status_lost, -1, error}; }
+
+// Waits without reaping first: until it is reaped its pid cannot be another
+// process's, so a signal passed on meanwhile cannot go astray.
+spawn_result wait_and_reap(pid_t child) {
+    siginfo_t ended{};
+    const bool waited = wait_for_end(child, ended) == 0;
+    const int wait_error = errno;
+    note_running_command(0);
+    if (!waited) return lost(wait_error);
+    int status = 0;
+    if (reap(child, status) == -1) return lost(errno);
+    if (WIFSIGNALED(status)) return {spawn_outcome::ended, 128 + WTERMSIG(status), 0};
+    return {spawn_outcome::ended, WEXITSTATUS(status), 0};
+}
+
 }  // namespace
 
-int spawn_and_wait(const std::vector<std::string>& arguments) {
-    if (arguments.empty()) {
-        errno = EINVAL;
-        return -1;
-    }
+spawn_result spawn_and_wait(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) return {spawn_outcome::not_started, -1, EINVAL};
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
+    make_standard_descriptors_blocking();
     pid_t child = 0;
+    spawn_result result;
     if (int error = start_noted(child, argv.data()); error != 0) {
-        errno = error;
-        return -1;
+        result = {spawn_outcome::not_started, -1, error};
+    } else {
+        result = wait_and_reap(child);
     }
-    // Waits without reaping first: until it is reaped its pid cannot be
-    // another process's, so a signal passed on meanwhile cannot go astray.
-    siginfo_t ended{};
-    wait_for_end(child, ended);
-    note_running_command(0);
-    int status = 0;
-    if (reap(child, status) == -1) return -1;
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return WEXITSTATUS(status);
+    restore_descriptor_flags();
+    return result;
 }

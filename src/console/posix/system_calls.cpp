@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-// POSIX leaves declaring it to the program; glibc's <unistd.h> happens to as well.
-extern char** environ;  // NOLINT(readability-redundant-declaration)
+#include "console/posix/posix_calls.h"
+#include "console/posix/screen_record.h"
 
 namespace {
 
@@ -20,14 +20,14 @@ std::string held_output;
 // next call meets).
 void wait_until_ready(int fd, short events) {
     pollfd ready{fd, events, 0};
-    retry_on_interrupt([&] { return ::poll(&ready, 1, -1); });
+    retry_on_interrupt([&] { return call_poll(&ready, 1, -1); });
 }
 
 bool would_block() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 
 bool write_whole(int fd, std::string_view data) {
     while (!data.empty()) {
-        const ssize_t written = retry_on_interrupt([&] { return ::write(fd, data.data(), data.size()); });
+        const ssize_t written = retry_on_interrupt([&] { return call_write(fd, data.data(), data.size()); });
         if (written < 0 && would_block()) {
             wait_until_ready(fd, POLLOUT);
             continue;
@@ -36,6 +36,12 @@ bool write_whole(int fd, std::string_view data) {
         data.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+// The one place for what must be on the screen before the program waits.
+void before_waiting() {
+    send_held_output();
+    show_screen_again_if_continued();
 }
 
 }  // namespace
@@ -58,41 +64,45 @@ bool write_all(int fd, std::string_view data) {
 }
 
 ssize_t read_waiting(int fd, void* buffer, std::size_t count) {
-    send_held_output();
     for (;;) {
-        const ssize_t got = retry_on_interrupt([&] { return ::read(fd, buffer, count); });
-        if (got >= 0 || !would_block()) return got;
+        // Again after each interruption: a SIGCONT ends the wait so that the
+        // screen is shown again.
+        before_waiting();
+        const ssize_t got = call_read(fd, buffer, count);
+        if (got >= 0) return got;
+        if (errno == EINTR) continue;
+        if (!would_block()) return got;
         wait_until_ready(fd, POLLIN);
     }
 }
 
 ssize_t read_once(int fd, void* buffer, std::size_t count) {
-    send_held_output();
-    return retry_on_interrupt([&] { return ::read(fd, buffer, count); });
+    before_waiting();
+    return retry_on_interrupt([&] { return call_read(fd, buffer, count); });
 }
 
 int wait_for_input(int fd, int timeout_ms) {
-    send_held_output();
+    before_waiting();
     pollfd ready{fd, POLLIN, 0};
-    return ::poll(&ready, 1, timeout_ms);
+    return call_poll(&ready, 1, timeout_ms);
 }
 
 void block_signals(const sigset_t& signals, sigset_t& previous) {
-    send_held_output();
+    before_waiting();
     ::sigprocmask(SIG_BLOCK, &signals, &previous);
 }
 
 int start_program(pid_t& child, char* const* argv, const posix_spawnattr_t& attributes) {
-    send_held_output();  // the program writes to the same screen
-    return ::posix_spawnp(&child, argv[0], nullptr, &attributes, argv, environ);
+    before_waiting();  // the program writes to the same screen
+    return call_posix_spawnp(child, argv[0], attributes, argv);
 }
 
 int wait_for_end(pid_t child, siginfo_t& ended) {
-    send_held_output();
-    return retry_on_interrupt([&] { return ::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT); });
+    before_waiting();
+    return retry_on_interrupt([&] { return call_waitid(child, ended, WEXITED | WNOWAIT); });
 }
 
 pid_t reap(pid_t child, int& status) {
-    send_held_output();
-    return retry_on_interrupt([&] { return ::waitpid(child, &status, 0); });
+    before_waiting();
+    return retry_on_interrupt([&] { return call_waitpid(child, status, 0); });
 }

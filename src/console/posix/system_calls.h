@@ -1,12 +1,13 @@
-// The one seam every system call of the console that may wait goes through:
-// a call that a signal interrupted (EINTR) is simply made again, and a
-// descriptor left non-blocking by whoever started the program (EAGAIN) is
-// waited for with poll: no byte is dropped, and EAGAIN is never the end.
+// The console's calls that may wait, over the seam of posix_calls.h: a call
+// that a signal interrupted (EINTR) is simply made again, and a descriptor
+// left non-blocking by whoever started the program (EAGAIN) is waited for
+// with poll: no byte is dropped, and EAGAIN is never the end.
 //
-// It is also the one place held output goes out: in front of every write and
-// before every call here that may wait (a read, a poll, a start of a program,
-// a wait for one) or that blocks signals, so a whole screen is on the
-// terminal before the program waits, and no new way to wait can forget it.
+// Before every wait here (a read, a poll, a start of a program, a wait for
+// one) and before signals are blocked, one function, before_waiting, sends
+// the held output and shows the screen again after a stop, so a whole
+// screen is on the terminal before the program waits, and no new way to
+// wait can forget it.
 #pragma once
 
 #include <signal.h>
@@ -58,6 +59,7 @@ void block_signals(const sigset_t& signals, sigset_t& previous);
 int start_program(pid_t& child, char* const* argv, const posix_spawnattr_t& attributes);
 
 // Waits for the child to end without reaping it (waitid with WNOWAIT).
+// 0, or -1 with errno (ECHILD: its status is lost).
 int wait_for_end(pid_t child, siginfo_t& ended);
 
 // Reaps the child (waitpid). Returns the child, or -1.

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "console/posix/system_calls.h"
 
@@ -14,8 +16,11 @@ namespace {
 
 // Signals whose default action ends the program: the handler puts the
 // terminal back first. SIGINT only comes from the keyboard while ISIG is on;
-// SIGPIPE when standard output is a pipe whose reader has gone ("| head").
-constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGPIPE};
+// SIGPIPE when standard output is a pipe whose reader has gone ("| head");
+// the faults (SIGSEGV...) from the program itself; the rest from outside.
+constexpr int fatal_signals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGINT,  SIGPIPE, SIGABRT,   SIGSEGV,
+                                 SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS,  SIGXCPU,   SIGXFSZ,
+                                 SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
 // A stop from outside gives the terminal back as found; going on takes it again.
 constexpr int stop_signals[] = {SIGTSTP, SIGCONT};
 constexpr std::size_t handled_signal_count = std::size(fatal_signals) + std::size(stop_signals);
@@ -30,9 +35,20 @@ struct terminal_undo {
     volatile std::sig_atomic_t modes_changed = 0;
     volatile std::sig_atomic_t mode = 0;  // the index of the mode in program_modes in use
     volatile std::sig_atomic_t running_command = 0;
+    // The program leads its process group (a shell's job): the command and
+    // what it starts are in it too, and a signal for them goes to the group.
+    bool leads_group = false;
+    volatile std::sig_atomic_t passing_continue = 0;  // the group's SIGCONT comes back to the program
+    volatile std::sig_atomic_t continued = 0;         // for take_continue_notice
     int handled_signals[handled_signal_count] = {};
     bool handler_installed[handled_signal_count] = {};
     struct sigaction previous_action[handled_signal_count] = {};
+    struct sigaction found_child_action {};
+    bool child_action_changed = false;
+    std::terminate_handler found_terminate = nullptr;
+    bool terminate_handler_installed = false;
+    // The flags of descriptors 0-2 made blocking for a command, -1 for those left alone.
+    volatile std::sig_atomic_t found_descriptor_flags[STDERR_FILENO + 1] = {-1, -1, -1};
 };
 
 terminal_undo undo;
@@ -40,10 +56,11 @@ terminal_undo undo;
 // The standard descriptors that are this terminal.
 bool standard_is_terminal[STDERR_FILENO + 1] = {};
 
-// The driver changes no CR and adds none: the program writes CR LF itself,
-// so a screen is the same whatever opost, onlcr, ocrnl were found, and it
-// goes out in one piece rather than line by line.
-constexpr tcflag_t line_break_translations = ONLCR | OCRNL | ONOCR | ONLRET;
+// The driver changes no byte and adds none: the program writes CR LF itself,
+// so a screen is the same whatever opost, onlcr, ocrnl, olcuc, the delays and
+// fills or tab3 were found, and it goes out in one piece rather than line by line.
+constexpr tcflag_t output_changes = ONLCR | OCRNL | ONOCR | ONLRET | OLCUC | OFILL | OFDEL | NLDLY | CRDLY |
+                                    TABDLY | BSDLY | VTDLY | FFDLY;
 
 termios key_mode_of(const termios& found) {
     termios modes = found;
@@ -52,7 +69,7 @@ termios key_mode_of(const termios& found) {
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
-    modes.c_oflag &= ~line_break_translations;
+    modes.c_oflag &= ~output_changes;
     return modes;
 }
 
@@ -92,27 +109,70 @@ void set_action(int signal_number, void (*handler)(int), int flags) {
 }
 
 // In the handlers only async-signal-safe calls, and errno as it was.
-extern "C" void restore_and_reraise(int signal_number) {
-    // SA_RESETHAND has put the default action back and SA_NODEFER lets the
-    // raised signal act at once: the default action of each of these
-    // signals ends the process, so raise does not return. The command goes
-    // first: a signal typed at the terminal reached it already, one sent to
-    // the program alone would leave it running.
+
+// Sends the signal to the running command and all it started: the process
+// group when the program leads it (the program itself included, which a
+// caller counts on), else the command alone. False when none runs.
+bool pass_to_command(int signal_number) {
+    if (undo.running_command <= 0) return false;
+    ::kill(undo.leads_group ? 0 : static_cast<pid_t>(undo.running_command), signal_number);
+    return true;
+}
+
+void restore_found_descriptor_flags() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        const int flags = undo.found_descriptor_flags[fd];
+        if (flags < 0) continue;
+        undo.found_descriptor_flags[fd] = -1;
+        ::fcntl(fd, F_SETFL, flags);
+    }
+}
+
+// What a way out puts back before the program ends.
+void restore_found_state() {
     if (undo.modes_changed) set_modes(undo.found);
-    if (undo.running_command > 0) ::kill(static_cast<pid_t>(undo.running_command), signal_number);
+    restore_found_descriptor_flags();
+}
+
+std::size_t handled_index(int signal_number) {
+    std::size_t index = 0;
+    while (index + 1 < handled_signal_count && undo.handled_signals[index] != signal_number) ++index;
+    return index;
+}
+
+extern "C" void restore_and_reraise(int signal_number) {
+    // The action found at the start comes back (the default, unless a
+    // runtime such as a sanitizer had its own), and SA_NODEFER lets the
+    // raised signal act at once: it ends the process, so raise does not
+    // return; a fault returns to the faulting instruction, which faults again
+    // into that action. The command goes too: a signal typed at the terminal
+    // reached it already, one sent to the program alone would leave it running.
+    restore_found_state();
+    ::sigaction(signal_number, &undo.previous_action[handled_index(signal_number)], nullptr);
+    pass_to_command(signal_number);
     ::raise(signal_number);
 }
 
-extern "C" void take_terminal_again(int /*signal_number*/) {
+extern "C" void take_terminal_again(int signal_number) {
     const int saved_errno = errno;
     if (undo.modes_changed) set_modes(undo.program_modes[undo.mode]);
+    undo.continued = 1;
+    // Continued alone (kill -CONT PID), the program continues its command
+    // too; sent to the group, that SIGCONT comes back here once, and stops.
+    if (undo.passing_continue) {
+        undo.passing_continue = 0;
+    } else if (undo.running_command > 0) {
+        undo.passing_continue = undo.leads_group ? 1 : 0;
+        pass_to_command(signal_number);
+    }
     errno = saved_errno;
 }
 
 extern "C" void stop_with_terminal_as_found(int signal_number) {
     const int saved_errno = errno;
     if (undo.modes_changed) set_modes(undo.found);
-    // Stopped by the default action; SIGCONT's handler takes the terminal
+    // Stopped by the default action, with the command (which would go on
+    // writing over the shell's prompt); SIGCONT's handler takes the terminal
     // again. Where the stop is not carried out (a process group without a
     // job-control shell), the program simply goes on, and takes it here.
     set_action(signal_number, SIG_DFL, 0);
@@ -120,18 +180,27 @@ extern "C" void stop_with_terminal_as_found(int signal_number) {
     sigemptyset(&stop);
     sigaddset(&stop, signal_number);
     ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-    ::raise(signal_number);
+    if (!pass_to_command(signal_number) || !undo.leads_group) ::raise(signal_number);
     // cppcheck-suppress unreachableCode ; raise returns once the program goes on
     ::sigprocmask(SIG_BLOCK, &stop, nullptr);
-    set_action(signal_number, stop_with_terminal_as_found, SA_RESTART);
+    set_action(signal_number, stop_with_terminal_as_found, 0);
     errno = saved_errno;
-    take_terminal_again(SIGCONT);
+    if (undo.modes_changed) set_modes(undo.program_modes[undo.mode]);
+}
+
+// An uncaught exception: the terminal first, then what was there before
+// (the C++ runtime's message and abort, whose SIGABRT ends the program).
+void restore_and_terminate() {
+    restore_found_state();
+    if (undo.found_terminate != nullptr) undo.found_terminate();
+    std::abort();
 }
 
 void install_handler(std::size_t index, int signal_number, void (*handler)(int), int flags) {
     undo.handled_signals[index] = signal_number;
     ::sigaction(signal_number, nullptr, &undo.previous_action[index]);
-    // A signal ignored when the program started (nohup, a background job) stays ignored.
+    // A signal ignored when the program started (nohup, a background job)
+    // stays ignored, for the commands too: they inherit it.
     if (undo.previous_action[index].sa_handler == SIG_IGN) return;
     struct sigaction action {};
     action.sa_handler = handler;
@@ -144,8 +213,20 @@ void install_handlers() {
     std::size_t index = 0;
     for (int signal_number : fatal_signals)
         install_handler(index++, signal_number, restore_and_reraise, static_cast<int>(SA_RESETHAND | SA_NODEFER));
-    install_handler(index++, SIGTSTP, stop_with_terminal_as_found, SA_RESTART);
-    install_handler(index++, SIGCONT, take_terminal_again, SA_RESTART);
+    // Without SA_RESTART: the wait for a key ends after them (the program
+    // goes on inside SIGTSTP's handler), so that the screen is shown again.
+    install_handler(index++, SIGTSTP, stop_with_terminal_as_found, 0);
+    install_handler(index++, SIGCONT, take_terminal_again, 0);
+    undo.found_terminate = std::set_terminate(restore_and_terminate);
+    undo.terminate_handler_installed = true;
+    // A SIGCHLD ignored by the parent (inherited through exec) would make
+    // the kernel reap every command itself, and its status could never be
+    // waited for. The commands get the default too: ignored, it would do
+    // the same to their own children.
+    struct sigaction child_default {};
+    child_default.sa_handler = SIG_DFL;
+    sigemptyset(&child_default.sa_mask);
+    undo.child_action_changed = ::sigaction(SIGCHLD, &child_default, &undo.found_child_action) == 0;
 }
 
 int open_terminal_device(int flags) {
@@ -176,6 +257,7 @@ bool open_terminal(std::string& reason) {
     undo.program_modes[static_cast<int>(terminal_mode::tool)] = tool_mode_of(undo.found);
     undo.mode = static_cast<int>(terminal_mode::key);
     undo.modes_changed = 1;
+    undo.leads_group = ::getpgrp() == ::getpid();
     install_handlers();
     use_terminal_mode(terminal_mode::key);
     return true;
@@ -203,6 +285,26 @@ void note_running_command(pid_t command) { undo.running_command = command; }
 
 void add_handled_signals(sigset_t& signals) {
     for (int signal_number : fatal_signals) sigaddset(&signals, signal_number);
+    for (int signal_number : stop_signals) sigaddset(&signals, signal_number);
+}
+
+void make_standard_descriptors_blocking() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        // Descriptors sharing one open file (the terminal three times) are
+        // blocking once the first is: the found flags are noted once.
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || (flags & O_NONBLOCK) == 0) continue;
+        undo.found_descriptor_flags[fd] = flags;
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+}
+
+void restore_descriptor_flags() { restore_found_descriptor_flags(); }
+
+bool take_continue_notice() {
+    if (!undo.continued) return false;
+    undo.continued = 0;
+    return true;
 }
 
 void restore_terminal() {
@@ -210,10 +312,19 @@ void restore_terminal() {
         undo.modes_changed = 0;  // first: a stop from now on has nothing to give back
         set_modes(undo.found);   // no check: there is nobody left to tell
     }
+    restore_found_descriptor_flags();
+    if (undo.terminate_handler_installed) {
+        std::set_terminate(undo.found_terminate);
+        undo.terminate_handler_installed = false;
+    }
     for (std::size_t i = 0; i < handled_signal_count; ++i) {
         if (!undo.handler_installed[i]) continue;
         ::sigaction(undo.handled_signals[i], &undo.previous_action[i], nullptr);
         undo.handler_installed[i] = false;
+    }
+    if (undo.child_action_changed) {
+        ::sigaction(SIGCHLD, &undo.found_child_action, nullptr);
+        undo.child_action_changed = false;
     }
     close_descriptor(undo.fd_without_wait);
     close_descriptor(undo.fd);

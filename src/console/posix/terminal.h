@@ -1,6 +1,6 @@
 // The controlling terminal the keys come from: opened once, never in the
 // modes it was found in while the program runs, and put back as found on
-// every way out (the end, a fatal signal, a stop from outside).
+// every way out (the end, a fatal signal, std::terminate, a stop from outside).
 #pragma once
 
 #include <sys/types.h>
@@ -10,16 +10,17 @@
 #include <string>
 
 // The modes the program switches between. Both read each key as it is typed,
-// without echo; output processing is the program's own in both.
+// without echo; output processing is the program's own in both: no flag that
+// changes bytes (upper case, delays, fills, tab expansion) stays on.
 enum class terminal_mode {
     key,   // signal keys off too; the program writes CR LF for each line break
     tool,  // Ctrl+C and Ctrl+\ as found, so they end a command and the program;
-           // the suspend key off; the driver writes each LF as CR LF
+           // the suspend key off; the driver writes each LF as CR LF, nothing else
 };
 
 // Opens /dev/tty, keeps its modes as found, installs the handlers that put
-// them back on fatal signals and on a stop, and enters key mode. On failure,
-// reason says why.
+// them back on fatal signals, std::terminate and a stop, sets SIGCHLD to its
+// default for the run, and enters key mode. On failure, reason says why.
 bool open_terminal(std::string& reason);
 
 // The descriptor keys are read from and the prompt's echo is written to, -1
@@ -40,13 +41,26 @@ bool program_must_write_carriage_returns(int fd);
 // Every switch takes effect at once and keeps keys typed ahead.
 void use_terminal_mode(terminal_mode mode);
 
-// The command the program waits for, or 0: a fatal signal sent to the
-// program is passed on to it, so that it never outlives the program.
+// The command the program waits for, or 0. A fatal signal, a stop or a
+// continue sent to the program is passed on to the command and every process
+// it started (the program's process group, when the program leads it as a
+// shell's job does; else the command alone), so that none outlives the
+// program or goes on writing while it is stopped.
 void note_running_command(pid_t command);
 
-// The signals whose handlers note_running_command must not miss: blocked
-// while a command starts.
+// The signals whose handlers note_running_command must not miss (the fatal
+// ones, the stop and the continue): blocked while a command starts.
 void add_handled_signals(sigset_t& signals);
+
+// Standard descriptors 0-2 blocking for a command, which would lose output
+// on one left non-blocking; the found flags come back with
+// restore_descriptor_flags (also on a fatal signal). Safe to call twice.
+void make_standard_descriptors_blocking();
+void restore_descriptor_flags();
+
+// True once after the program went on from a stop (SIGCONT): the screen is
+// to be shown again. The wait for a key is interrupted then.
+bool take_continue_notice();
 
 // Undoes what open_terminal did, in reverse: modes, handlers, descriptor.
 // Safe to call twice.

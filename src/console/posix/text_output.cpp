@@ -11,6 +11,7 @@
 #include "console/line_breaks.h"
 #include "console/posix/iconv_text.h"
 #include "console/posix/pure/output_encoding.h"
+#include "console/posix/screen_record.h"
 #include "console/posix/system_calls.h"
 #include "console/posix/terminal.h"
 #include "console/text_format.h"
@@ -24,6 +25,7 @@ character_encoding chosen_encoding = character_encoding::utf8;
 // write(2) directly, after what is held: every text is on the screen before
 // the call returns. No check: a screen that refuses text leaves nobody to tell.
 void write_terminal_bytes(int fd, std::string_view bytes) {
+    note_shown(fd, bytes);  // to be shown again after a stop
     if (program_must_write_carriage_returns(fd)) {
         write_all(fd, crlf_line_breaks(bytes));
     } else {

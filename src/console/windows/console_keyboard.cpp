@@ -23,8 +23,14 @@ HANDLE keyboard = INVALID_HANDLE_VALUE;
 DWORD found_mode = 0;
 bool mode_found = false;
 
-// Codes of a key already read that later calls deliver.
+// Codes of a key already read that later calls deliver, and for each the
+// length in bytes of the character it is the first byte of (0 for the rest
+// of a character, 1 for the codes of a two-code key).
 std::deque<int> pending_codes;
+std::deque<int> pending_lengths;
+
+// The length that came with the code read_key gave last.
+int delivered_length = 1;
 
 // The first half of a character outside the Basic Multilingual Plane, which
 // the console delivers as two key events.
@@ -75,8 +81,13 @@ void queue_key(const KEY_EVENT_RECORD& key) {
         if (extended != 0) {
             pending_codes.push_back(0);
             pending_codes.push_back(extended);
+            pending_lengths.insert(pending_lengths.end(), 2, 1);
         } else {
+            // The console's own conversion made the bytes: their number is the
+            // character's length in every code page (GB18030's four included).
             for (char byte : bytes) pending_codes.push_back(static_cast<signed char>(byte));
+            pending_lengths.push_back(static_cast<int>(bytes.size()));
+            pending_lengths.insert(pending_lengths.end(), bytes.size() - 1, 0);
         }
     }
 }
@@ -115,6 +126,8 @@ void close_keyboard() {
     if (keyboard != INVALID_HANDLE_VALUE) CloseHandle(keyboard);
     keyboard = INVALID_HANDLE_VALUE;
     pending_codes.clear();
+    pending_lengths.clear();
+    delivered_length = 1;
     pending_high_surrogate = 0;
 }
 
@@ -147,5 +160,9 @@ int read_key() {
     }
     const int code = pending_codes.front();
     pending_codes.pop_front();
+    delivered_length = pending_lengths.front();
+    pending_lengths.pop_front();
     return code;
 }
+
+int delivered_character_length() { return delivered_length; }

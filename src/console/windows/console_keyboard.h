@@ -24,3 +24,8 @@ void use_key_mode();
 // mode found at console_start with line input, echo and processed input on,
 // and Ctrl+C ending the program (and the command) by the system's default.
 void use_tool_mode();
+
+// The length in bytes, in the console's input code page, of the character
+// whose first byte read_key gave last, as the console's conversion made it;
+// 0 when that code was no first byte, 1 for a code of a two-code key.
+int delivered_character_length();

@@ -6,6 +6,7 @@
 
 #include "console/character_encoding.h"
 #include "console/console.h"
+#include "console/windows/console_keyboard.h"
 
 int code_page_character_length(unsigned code_page, unsigned char lead) {
     // IsDBCSLeadByteEx knows the double-byte code pages, not UTF-8.
@@ -15,5 +16,9 @@ int code_page_character_length(unsigned code_page, unsigned char lead) {
 
 int key_character_length(int first_code) {
     if (first_code >= 0) return 1;  // ASCII, and the 0 of a two-code key
+    // As the keyboard converted it; the lead byte alone says less: IsDBCSLeadByteEx
+    // knows no four-byte character (GB18030) and no multi-byte page it lacks.
+    const int converted = delivered_character_length();
+    if (converted > 0) return converted;
     return code_page_character_length(GetConsoleCP(), static_cast<unsigned char>(first_code));
 }

@@ -149,4 +149,64 @@ TEST(WindowsKeyboard, ThePromptReadsALineInAConsoleFoundWithoutLineInput) {
     CloseHandle(input);
 }
 
+HANDLE open_console_output() {
+    return CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_EXISTING, 0, nullptr);
+}
+
+// A console found with processed output or wrap off, as another program may
+// leave it: both on from start to stop, the other flags left, then as found.
+TEST(WindowsConsoleOutput, ProcessedOutputAndWrapOnFromStartToStopThenTheModeAsFound) {
+    HANDLE screen = open_console_output();
+    ASSERT_NE(screen, INVALID_HANDLE_VALUE) << "no console";
+    const DWORD saved = console_mode(screen);
+    constexpr DWORD wanted = ENABLE_PROCESSED_OUTPUT | ENABLE_WRAP_AT_EOL_OUTPUT;
+    for (const DWORD found : {DWORD{0}, DWORD{ENABLE_WRAP_AT_EOL_OUTPUT}, DWORD{ENABLE_PROCESSED_OUTPUT}, wanted}) {
+        ASSERT_TRUE(SetConsoleMode(screen, found));
+        ASSERT_TRUE(console_start());
+        EXPECT_EQ(console_mode(screen) & wanted, wanted) << "found " << found;
+        console_stop();
+        EXPECT_EQ(console_mode(screen), found);
+        console_stop();
+        EXPECT_EQ(console_mode(screen), found) << "stopped twice";
+    }
+    SetConsoleMode(screen, saved);
+    CloseHandle(screen);
+}
+
+// A typed character's length is what the console's conversion gave for the
+// input code page, four bytes of GB18030 and three of UTF-8 included, so no
+// byte of it is taken as a key of its own.
+TEST(WindowsKeyboard, ATypedCharacterIsTakenWholeInEveryCodePage) {
+    HANDLE input = open_console_input();
+    ASSERT_NE(input, INVALID_HANDLE_VALUE) << "no console";
+    const UINT saved_code_page = GetConsoleCP();
+    struct character_case {
+        UINT code_page;
+        wchar_t character;
+        std::size_t length;
+    };
+    for (const character_case& c : {character_case{54936, L'\x00C0', 4},  // À: 81 30 86 30 in GB18030
+                                    character_case{54936, L'\x4E2D', 2},  // 中
+                                    character_case{65001, L'\x3042', 3},  // あ
+                                    character_case{932, L'\x3042', 2}}) {
+        // Wine's console takes no GB18030; a Windows console does.
+        if (!SetConsoleCP(c.code_page)) {
+            EXPECT_EQ(c.code_page, 54936u) << "the console takes no code page " << c.code_page;
+            continue;
+        }
+        ASSERT_TRUE(console_start());
+        write_records(input, typed(0, c.character));
+        write_records(input, typed('Z', L'z'));
+        std::vector<int> codes = {read_key()};
+        const int length = key_character_length(codes.front());
+        for (int code = read_key(); code != 'z'; code = read_key()) codes.push_back(code);
+        console_stop();
+        EXPECT_EQ(static_cast<std::size_t>(length), c.length) << "code page " << c.code_page;
+        EXPECT_EQ(codes.size(), c.length) << "code page " << c.code_page;
+    }
+    SetConsoleCP(saved_code_page);
+    CloseHandle(input);
+}
+
 }  // namespace

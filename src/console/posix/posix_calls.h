@@ -1,0 +1,21 @@
+// The seam between the console and the system: each POSIX call of the
+// console that may wait, or fail in a way the console must survive, is made
+// here and nowhere else, unchanged. This file only routes: retrying, waiting
+// and what goes out first are system_calls.cpp's. The tests link a double in
+// its place that scripts failures (EINTR, EAGAIN, short writes, ECHILD, EIO).
+#pragma once
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/types.h>
+
+#include <cstddef>
+
+ssize_t call_read(int fd, void* buffer, std::size_t count);
+ssize_t call_write(int fd, const void* data, std::size_t count);
+int call_poll(pollfd* descriptors, nfds_t count, int timeout_ms);
+// posix_spawnp with the program's environment: 0 or the error.
+int call_posix_spawnp(pid_t& child, const char* file, const posix_spawnattr_t& attributes, char* const* argv);
+int call_waitid(pid_t child, siginfo_t& ended, int options);
+pid_t call_waitpid(pid_t child, int& status, int options);

@@ -1,0 +1,215 @@
+// The built program in the states a parent may leave it, and on the ways out
+// it never chose: SIGCHLD ignored, signals ignored as under nohup, every
+// signal whose default action ends it, an uncaught exception, a stop and a
+// continue while a command runs, and standard input that never ends a line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "pty_session.h"
+#include "recording_program.h"
+#include "stand_in_tools.h"
+#include "test_environment.h"
+
+namespace {
+
+const std::string down = "\x1b[B";
+const std::string pause_prompt = "なにかキーを押してください";
+
+void press_after(pty_session& session, const std::string& screen_text, const std::string& keys) {
+    ASSERT_TRUE(wait_for_text(session, screen_text)) << "waiting for " << screen_text << " in\n" << session.output;
+    send_bytes(session, keys);
+}
+
+void expect_ended_with_status_zero_and_modes_as_found(pty_session& session) {
+    ASSERT_TRUE(wait_for_exit(session));
+    ASSERT_TRUE(WIFEXITED(session.wait_status)) << "wait status " << session.wait_status;
+    EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
+    EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
+}
+
+void expect_ended_by(pty_session& session, int signal_number) {
+    ASSERT_TRUE(wait_for_exit(session));
+    ASSERT_TRUE(WIFSIGNALED(session.wait_status)) << "wait status " << session.wait_status;
+    EXPECT_EQ(WTERMSIG(session.wait_status), signal_number) << sigabbrev_np(WTERMSIG(session.wait_status));
+    EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
+}
+
+// The process is gone (reaped, not only a zombie), waiting for it to go.
+bool gone(pty_session& session, pid_t pid) {
+    for (int look = 0; look < 500; ++look) {
+        const char state = process_state(pid);
+        if (state == 0 || state == 'Z') return true;
+        collect_output_for(session, std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// The signals ignored at the start, from the SigIgn line of /proc/PID/status
+// that a stand-in printed.
+unsigned long long ignored_mask_shown(const std::string& output) {
+    const std::size_t at = output.find("SigIgn:");
+    if (at == std::string::npos) return ~0ULL;
+    return std::strtoull(output.c_str() + at + 7, nullptr, 16);
+}
+
+bool in_mask(unsigned long long mask, int signal_number) { return (mask >> (signal_number - 1)) & 1ULL; }
+
+// A parent that ignores SIGCHLD (inherited through exec) would have the
+// kernel reap every tool itself. The tools run and their statuses are waited
+// for; the signals ignored at the start stay ignored for them (nohup), and
+// none of the program's own handlers or its SIGCHLD reaches them.
+TEST(InheritedSignals, SigchldIgnoredByTheParentStillRunsAndReportsEveryTool) {
+    stand_in_directory tools;
+    add_tool(tools, "getent");
+    add_tool(tools, "ping", "#!/bin/sh\n/bin/grep '^SigIgn:' /proc/$$/status\necho \"ping $*\"\n");
+    pty_options options = program_with(with_path(test_environment(), tools.path));
+    options.ignored_signals = {SIGCHLD, SIGHUP};
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", "\r" + down + "\r"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "IP:", "127.0.0.1\r"));
+    ASSERT_TRUE(wait_for_text(session, "「ping -a 127.0.0.1」を実行しました。\r\n")) << session.output;
+    ASSERT_NO_FATAL_FAILURE(press_after(session, pause_prompt, " qq"));
+    expect_ended_with_status_zero_and_modes_as_found(session);
+    EXPECT_NE(session.output.find("getent [hosts] [127.0.0.1]\r\n"), std::string::npos) << session.output;
+    EXPECT_NE(session.output.find("ping -c 4 -n 127.0.0.1\r\n"), std::string::npos) << session.output;
+    EXPECT_EQ(session.output.find("起動できません"), std::string::npos) << session.output;
+    EXPECT_EQ(session.output.find("終了状態"), std::string::npos) << session.output;
+    const unsigned long long ignored = ignored_mask_shown(session.output);
+    EXPECT_TRUE(in_mask(ignored, SIGHUP)) << "SigIgn " << std::hex << ignored;
+    for (int handled : {SIGCHLD, SIGTERM, SIGINT, SIGQUIT, SIGTSTP, SIGCONT, SIGUSR1})
+        EXPECT_FALSE(in_mask(ignored, handled)) << sigabbrev_np(handled) << ", SigIgn " << std::hex << ignored;
+}
+
+// Every signal whose default action ends the program, sent to it at a menu
+// (key mode) and at the address prompt (tool mode).
+constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGQUIT,   SIGINT,  SIGPIPE, SIGABRT, SIGSEGV,
+                                  SIGBUS,  SIGFPE, SIGILL,    SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ,
+                                  SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+
+// The sanitizers' own handlers for the faults stay out of these runs: the
+// program is to end by the signal itself, as it does without them.
+std::vector<std::string> environment_without_fault_reports() {
+    std::vector<std::string> environment = test_environment();
+    for (std::string& setting : environment) {
+        if (setting.starts_with("ASAN_OPTIONS=") || setting.starts_with("UBSAN_OPTIONS="))
+            setting += ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
+    }
+    return environment;
+}
+
+class EndingSignal : public testing::TestWithParam<int> {};
+
+TEST_P(EndingSignal, EndsTheProgramByItselfWithTheModesAsFound) {
+    const int signal_number = GetParam();
+    for (const bool at_the_prompt : {false, true}) {
+        SCOPED_TRACE(at_the_prompt ? "at the address prompt" : "at the main menu");
+        pty_session session;
+        ASSERT_TRUE(start_pty_session(session, program_with(environment_without_fault_reports())));
+        ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
+        termios expected = key_mode_from(session.modes_at_start);
+        if (at_the_prompt) {
+            send_bytes(session, "\r\r");
+            ASSERT_TRUE(wait_for_text(session, "アドレス:"));
+            expected = tool_mode_from(session.modes_at_start);
+        }
+        ASSERT_TRUE(wait_for_modes(session, modes_are(expected)));
+        kill(session.pid, signal_number);
+        expect_ended_by(session, signal_number);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOne, EndingSignal, testing::ValuesIn(ending_signals),
+                         [](const testing::TestParamInfo<int>& signal_info) {
+                             return std::string(sigabbrev_np(signal_info.param));
+                         });
+
+TEST(UncaughtException, EndsByAbortWithTheModesAsFound) {
+    pty_options options;
+    options.arguments = {NETOMIRU_CONSOLE_DRIVER, "throw"};
+    options.environment = environment_without_fault_reports();
+    options.separate_stderr = true;
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    expect_ended_by(session, SIGABRT);
+    EXPECT_NE(session.error_output.find("uncaught"), std::string::npos) << "the runtime's message: "
+                                                                       << session.error_output;
+}
+
+// An interpreter that starts a child of its own and waits for it, naming it.
+const char* const interpreter_with_a_child =
+    "#!/bin/sh\n"
+    "[ \"$2\" = cls ] && exit 0\n"
+    "/bin/sleep 600 &\n"
+    "echo \"child $! of $2\"\n"
+    "wait\n";
+
+pid_t child_named_in(const pty_session& session) {
+    const std::size_t at = session.output.find("child ");
+    return at == std::string::npos ? -1 : static_cast<pid_t>(std::strtol(session.output.c_str() + at + 6, nullptr, 10));
+}
+
+// Stopped from outside while a command runs, the command and its child stop
+// with the program; continued, they go on; ended, nothing of them is left.
+TEST(StopDuringACommand, StopsAndContinuesTheCommandWithTheProgram) {
+    stand_in_directory tools;
+    add_tool(tools, "interpreter", interpreter_with_a_child);
+    pty_options options = program_with(test_environment());
+    options.environment.push_back("COMSPEC=" + tools.path + "/interpreter");
+    options.own_job = true;
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    const pid_t program = program_pid(session);
+    ASSERT_GT(program, 0);
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", down + down + "\r"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
+    ASSERT_TRUE(wait_for_text(session, " of ipconfig\r\n")) << session.output;
+    const pid_t child = child_named_in(session);
+    ASSERT_GT(child, 0);
+    const termios tool_mode = tool_mode_from(session.modes_at_start);
+    ASSERT_TRUE(wait_for_modes(session, modes_are(tool_mode)));
+
+    kill(program, SIGTSTP);
+    ASSERT_TRUE(wait_for_modes(session, [&](const termios& modes) {
+        return modes_difference(session.modes_at_start, modes).empty() && process_state(program) == 'T' &&
+               process_state(child) == 'T';
+    })) << "program " << process_state(program) << ", its command's child " << process_state(child);
+    kill(program, SIGCONT);  // to the program alone
+    ASSERT_TRUE(wait_for_modes(session, [&](const termios& modes) {
+        return modes_difference(tool_mode, modes).empty() && process_state(program) != 'T' &&
+               process_state(child) != 'T';
+    })) << "program " << process_state(program) << ", its command's child " << process_state(child);
+
+    kill(program, SIGTERM);
+    ASSERT_TRUE(wait_for_exit(session));
+    EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
+    EXPECT_TRUE(gone(session, child)) << "the command's child outlived the program";
+    if (!gone(session, child)) kill(child, SIGKILL);
+}
+
+// Standard input /dev/zero: each prompt ends at the line's bound with
+// 「入力エラー」 and waits for the key of the pause, never spinning.
+TEST(EndlessStandardInput, GivesAnInputErrorAndThePauseAtEachPrompt) {
+    pty_options options = program_with(test_environment());
+    options.standard_input_file = "/dev/zero";
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    for (int prompt = 0; prompt < 2; ++prompt) {
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", "\r"));
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)目的のサーバーが稼働状態か調べる", "\r"));
+        ASSERT_TRUE(wait_for_text(session, "入力エラー\r\n")) << session.output;
+        ASSERT_TRUE(wait_for_text(session, pause_prompt));
+        send_bytes(session, "x");
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)目的のサーバーが稼働状態か調べる", "q"));
+    }
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", "q"));
+    expect_ended_with_status_zero_and_modes_as_found(session);
+}
+
+}  // namespace
