@@ -6,34 +6,9 @@
 #include <vector>
 
 #include "console/posix/pure/line_editor.h"
+#include "support/editor_keys.h"
 
 namespace {
-
-// Key codes as read_key gives them: a typed string byte by byte (0x80 and
-// above negative), a key without a character as 0 and its PC extended code.
-struct keys {
-    std::vector<int> codes;
-    // cppcheck-suppress noExplicitConstructor ; tables read better without
-    keys(const char* typed) {  // NOLINT(google-explicit-constructor,hicpp-explicit-conversions)
-        for (const char* byte = typed; *byte != '\0'; ++byte) codes.push_back(static_cast<signed char>(*byte));
-    }
-    keys(std::initializer_list<keys> parts) {
-        for (const keys& part : parts) codes.insert(codes.end(), part.codes.begin(), part.codes.end());
-    }
-    static keys extended(int code) { return keys(std::vector<int>{0, code}); }
-    static keys bytes(const std::string& typed) { return keys(typed.c_str()); }
-
-private:
-    explicit keys(std::vector<int> list) : codes(std::move(list)) {}
-};
-
-const keys left = keys::extended(75);
-const keys right = keys::extended(77);
-const keys home = keys::extended(71);
-const keys end = keys::extended(79);
-const keys delete_key = keys::extended(83);
-const keys up = keys::extended(72);
-const keys down = keys::extended(80);
 
 struct typed_line {
     line_outcome outcome = line_outcome::editing;
