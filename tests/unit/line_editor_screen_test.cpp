@@ -13,6 +13,7 @@
 #include "console/line_breaks.h"
 #include "console/posix/pure/line_editor.h"
 #include "support/editor_keys.h"
+#include "support/plain_prompt.h"
 #include "support/terminal_screen.h"
 
 namespace {
@@ -68,31 +69,10 @@ struct expected_screen {
     int last_row = 0;  // the line's
 };
 
-// The rows above the label as they were, then the label and the line as the
-// terminal model puts them when they are simply written out from the label's
-// row; the cursor where the character stands that the editor's cursor is
-// before, or behind the line.
+// The rows above the label as they were, then the label and the line written plainly.
 expected_screen written_plainly(const prompt_on_screen& prompt) {
-    terminal_screen plain = blank_screen(screen_height, prompt.screen.columns);
-    feed_screen(plain, "\x1b[" + std::to_string(prompt.label_row + 1) + "H" + label);
-    expected_screen expected;
-    const std::vector<std::string>& characters = prompt.editor.characters;
-    for (std::size_t index = 0; index < characters.size(); ++index) {
-        const int row_before = plain.row;
-        const int column_before = plain.column;
-        const bool other_white_space = characters[index] == "\t" || characters[index] == "\v" || characters[index] == "\f";
-        feed_screen(plain, other_white_space ? std::string(" ") : characters[index]);
-        if (index == prompt.editor.cursor) {
-            expected.row = plain.row;
-            expected.column = plain.row == row_before ? column_before : 0;
-        }
-    }
-    if (prompt.editor.cursor == characters.size()) {
-        expected.row = plain.row;
-        expected.column = plain.column;
-    }
-    expected.last_row = plain.row;
-    expected.rows = screen_rows(plain);
+    const plain_prompt plain = written_plainly(prompt.screen, prompt.label_row, label, prompt.editor);
+    expected_screen expected{screen_rows(plain.screen), plain.cursor_row, plain.cursor_column, plain.last_row};
     const std::vector<std::string> above = screen_rows(prompt.prompt_only);
     std::copy(above.begin(), above.begin() + prompt.label_row, expected.rows.begin());
     return expected;

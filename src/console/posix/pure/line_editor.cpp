@@ -118,17 +118,22 @@ void write_item(line_editor& editor, std::size_t index, std::string& echo) {
     editor.terminal_cursor = {start.row, start.column + width};
 }
 
-// Puts the cursor behind the first count items. Behind a full row no move
-// gets there: writing the row's last item again does.
+// Behind a full row (the pending wrap) no move gets: writing the row's last
+// item again does.
+void write_again_before(line_editor& editor, std::size_t count, std::string& echo) {
+    const std::size_t last = count - 1;
+    move_to(editor, start_of(spot_behind(editor, last), item_width(editor, last), editor.columns), echo);
+    write_item(editor, last, echo);
+}
+
+// Puts the cursor behind the first count items.
 void move_behind(line_editor& editor, std::size_t count, std::string& echo) {
     const screen_spot behind = spot_behind(editor, count);
     if (behind.column < editor.columns || editor.terminal_cursor == behind) {
         move_to(editor, behind, echo);
         return;
     }
-    const std::size_t last = count - 1;
-    move_to(editor, start_of(spot_behind(editor, last), item_width(editor, last), editor.columns), echo);
-    write_item(editor, last, echo);
+    write_again_before(editor, count, echo);
 }
 
 // The cursor goes on the character it stands before, or behind the line.
@@ -372,7 +377,11 @@ line_outcome edit_line(line_editor& editor, line_history& history, int code, std
 
 void change_width(line_editor& editor, int columns, std::string& echo) {
     const int usable = usable_columns(columns);
-    if (usable == editor.columns) return;
+    if (usable == editor.columns) {
+        // The terminal may have ended a pending wrap when it resized.
+        if (editor.terminal_cursor.column == editor.columns) write_again_before(editor, item_count(editor), echo);
+        return;
+    }
     // The rows were broken by the editor itself, so the rows above the cursor
     // stay where they were drawn whether or not the terminal rewraps its
     // lines; the cursor's column may not, but the CR settles it.

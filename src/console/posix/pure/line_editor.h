@@ -84,7 +84,8 @@ line_outcome edit_line(line_editor& editor, line_history& history, int code, std
 
 // The window is columns wide now: the label and the line are shown again,
 // whole, from the row where the label started, the cursor where it was in the
-// line. Nothing when the width is the same.
+// line. With the same width, only a pending wrap the resize may have ended
+// is made again.
 void change_width(line_editor& editor, int columns, std::string& echo);
 
 // The line as it stands, without a line break.
