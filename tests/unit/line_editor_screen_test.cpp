@@ -134,14 +134,7 @@ const screen_case screen_cases[] = {
     {"the_longest_address_edited_across_the_wrap", {},
      {keys::bytes(longest_address), keys::repeated(left, 30), keys::repeated(delete_key, 3), "abc", home,
       keys::repeated(right, 70), "\b\b", "XY", end, "\b", keys::repeated(left, 62), keys::repeated(right, 5), "\r"},
-     [] {
-         std::string line = longest_address;
-         line.replace(92, 3, "abc");
-         line.erase(68, 2);
-         line.insert(68, "XY");
-         line.pop_back();
-         return line;
-     }()},
+     longest_address.substr(0, 68) + "XY" + longest_address.substr(70, 22) + "abc" + longest_address.substr(95, 26)},
     {"full_width_characters_at_the_row_ends", {},
      {keys::bytes(wide_and_narrow + wide_and_narrow + wide_and_narrow), home, "x", keys::repeated(right, 9), "\b",
       keys::repeated(delete_key, 2), end, keys::repeated("\b", 3), "\r"},
@@ -184,13 +177,8 @@ TEST(PromptScreen, AResizeShowsTheLineAgainFromItsFirstRow) {
         expect_shown(prompt, context + ", resized");
         type_and_check(prompt, step.then, context);
     }
-    std::string line = longest_address;
-    line.insert(50, "Z");
-    line.erase(80, 1);
-    line.insert(80, "ab");
-    line.insert(0, "W");
-    line.pop_back();
-    EXPECT_EQ(line_text(prompt.editor), line);
+    EXPECT_EQ(line_text(prompt.editor), "W" + longest_address.substr(0, 50) + "Z" + longest_address.substr(50, 29) + "ab" +
+                                            longest_address.substr(80, 41));
 }
 
 TEST(PromptScreen, TheSameWidthAgainWritesNothing) {
