@@ -177,8 +177,9 @@ TEST(PromptScreen, AResizeShowsTheLineAgainFromItsFirstRow) {
         expect_shown(prompt, context + ", resized");
         type_and_check(prompt, step.then, context);
     }
-    EXPECT_EQ(line_text(prompt.editor), "W" + longest_address.substr(0, 50) + "Z" + longest_address.substr(50, 29) + "ab" +
-                                            longest_address.substr(80, 41));
+    std::string line = "W";  // built by appending: MinGW's -O3 warns wrongly about a string put in front
+    line += longest_address.substr(0, 50) + "Z" + longest_address.substr(50, 29) + "ab" + longest_address.substr(80, 41);
+    EXPECT_EQ(line_text(prompt.editor), line);
 }
 
 TEST(PromptScreen, TheSameWidthAgainWritesNothing) {

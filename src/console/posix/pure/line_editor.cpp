@@ -118,8 +118,8 @@ void write_item(line_editor& editor, std::size_t index, std::string& echo) {
     editor.terminal_cursor = {start.row, start.column + width};
 }
 
-// Behind a full row (the pending wrap) no move gets: writing the row's last
-// item again does.
+// Behind a full row (the pending wrap) no move gets the cursor: writing the last
+// item of the row again does.
 void write_again_before(line_editor& editor, std::size_t count, std::string& echo) {
     const std::size_t last = count - 1;
     move_to(editor, start_of(spot_behind(editor, last), item_width(editor, last), editor.columns), echo);
