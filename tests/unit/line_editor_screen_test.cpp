@@ -165,7 +165,7 @@ TEST(PromptScreen, AResizeShowsTheLineAgainFromItsFirstRow) {
     prompt_on_screen prompt = start_prompt(80);
     type_and_check(prompt, {keys::bytes(longest_address), home, keys::repeated(right, 50)}, "typed at 80");
     const struct {
-        int columns;
+        int columns = 0;
         keys then;
     } steps[] = {
         {40, "Z"}, {20, {keys::repeated(right, 30), "\b"}}, {6, {"ab", end}}, {5, left}, {100, {home, "W"}},
