@@ -1,22 +1,30 @@
-// Fuzz target: the address prompt's line editing over any run of keys.
+// Fuzz target: the address prompt's line editing over any run of keys, on a
+// terminal model of a fixed width.
 //
-// Input: one byte choosing the encoding (UTF-8, EUC-JP or Shift_JIS), then
-// one byte per key: a character from a small table (ASCII, full-width and
-// half-width ones of that encoding), or an editing key, or any other key code.
+// Input: one byte choosing the encoding (UTF-8, EUC-JP or Shift_JIS), the
+// window's width and the label, then one byte per key: a character from a
+// small table (ASCII, full-width and half-width ones of that encoding), an
+// editing key, any other key code, a new width of the window, or Enter.
 //
-// Checked after every key against a model screen that carries out the echo
-// (characters in cells of their display width, backspace one cell left):
-// the screen shows exactly the line, and the cursor stands behind the
-// characters before it; the echo never holds an ESC; the line keeps at most
-// longest_kept_line bytes; Enter delivers what the screen shows.
+// The echo goes to the project's terminal model with xterm's rules at the
+// row's end (the pending wrap, a backspace stopping at column 0, a full-width
+// character that does not fit going to the next row), which resizes as xterm
+// does. Checked after every key and resize: the screen holds exactly the label
+// and the line as the model shows them written plainly, the cursor stands
+// where the editor's cursor is in the line, and where the editor says it
+// stands; the echo holds no backspace, so it never counts on one crossing a
+// row; the line keeps at most longest_kept_line bytes; Enter leaves the
+// screen as it was and the cursor on the row below the line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "console/line_breaks.h"
 #include "console/posix/pure/line_editor.h"
+#include "support/plain_prompt.h"
+#include "support/terminal_screen.h"
 
 namespace {
 
@@ -26,62 +34,62 @@ void require(bool condition) {
 
 struct encoding_table {
     character_encoding encoding;
+    screen_encoding model_encoding;
     std::vector<std::string> characters;  // whole characters the keys type
+    std::vector<std::string> labels;      // "アドレス:", "IP:" and none
 };
 
 const encoding_table tables[] = {
-    {character_encoding::utf8, {"a", "Z", "7", ".", " ", "日", "ア", "ｱ", "é", "　"}},
-    {character_encoding::euc, {"a", "Z", "7", ".", " ", "\xc6\xfc", "\xa5\xa2", "\x8e\xb1", "\x8f\xb0\xa1"}},
-    {character_encoding::shift_jis, {"a", "Z", "7", ".", " ", "\x93\xfa", "\x83\x41", "\xb1", "\x81\x40"}},
+    {character_encoding::utf8, screen_encoding::utf8, {"a", "Z", "7", ".", " ", "日", "ア", "ｱ", "é", "　"},
+     {"アドレス:", "IP:", ""}},
+    {character_encoding::euc, screen_encoding::euc_jp,
+     {"a", "Z", "7", ".", " ", "\xc6\xfc", "\xa5\xa2", "\x8e\xb1", "\x8f\xb0\xa1"},
+     {"\xa5\xa2\xa5\xc9\xa5\xec\xa5\xb9:", "IP:", ""}},
+    {character_encoding::shift_jis, screen_encoding::shift_jis,
+     {"a", "Z", "7", ".", " ", "\x93\xfa", "\x83\x41", "\xb1", "\x81\x40"},
+     {"\x83\x41\x83\x68\x83\x8c\x83\x58:", "IP:", ""}},
 };
+
+// Around the label's 9 columns, the usual ones, and the narrowest.
+constexpr int widths[] = {80, 20, 9, 10, 40, 7, 3, 2, 11, 5};
 
 // The editing keys, as read_key gives them: 0 and a PC code, or one code.
 const std::vector<int> editing_keys[] = {
-    {0, 75}, {0, 77}, {0, 71}, {0, 79}, {0, 83}, {0, 72}, {0, 80}, {8}, {127}, {27}, {21}, {0, 59}, {9}, {1}, {0, 255},
+    {0, 75}, {0, 77}, {0, 71}, {0, 79}, {0, 83}, {0, 72}, {0, 80}, {8},
+    {127},   {27},    {21},    {0, 59}, {9},    {11},   {12},   {1}, {0, 255},
 };
 
-// A screen line of cells; a full-width character fills its first cell and
-// leaves the second empty ("").
-struct model_screen {
-    std::vector<std::string> cells;
-    std::size_t column = 0;
-};
-
-void carry_out(model_screen& screen, const encoding_table& table, std::string_view echo) {
-    while (!echo.empty()) {
-        require(echo.front() != '\x1b');
-        if (echo.front() == '\b') {
-            require(screen.column > 0);
-            --screen.column;
-            echo.remove_prefix(1);
-            continue;
-        }
-        // The longest table character the echo starts with (ASCII ones are one byte).
-        std::string_view character;
-        for (const std::string& candidate : table.characters) {
-            if (echo.starts_with(candidate) && candidate.size() > character.size()) character = candidate;
-        }
-        require(!character.empty());
-        const auto width = static_cast<std::size_t>(display_width(table.encoding, character));
-        if (screen.cells.size() < screen.column + width) screen.cells.resize(screen.column + width);
-        screen.cells[screen.column] = std::string(character);
-        if (width == 2) screen.cells[screen.column + 1] = "";
-        screen.column += width;
-        echo.remove_prefix(character.size());
-    }
+// A screen that grows below as the line does, so that it never scrolls: every
+// byte of the label and the line takes at most a column, and a row loses at
+// most one at its end. (A screen as tall as the longest line from the start
+// would make every check slow.)
+void make_room(terminal_screen& screen, std::size_t label_bytes, const line_editor& editor) {
+    const int rows = static_cast<int>(label_bytes + editor.size + 8) / (screen.columns - 1) + 4;
+    if (rows <= screen.rows) return;
+    screen.rows = rows;
+    screen.cells.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(screen.columns), " ");
 }
 
-// What the screen shows from its first cell: blanks at the end left out.
-std::string shown(const model_screen& screen) {
-    std::string text;
-    for (const std::string& cell : screen.cells) text += cell;
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+void carry_out(terminal_screen& screen, const std::string& echo) {
+    require(echo.find('\b') == std::string::npos);
+    feed_screen(screen, crlf_line_breaks(echo));
 }
 
-std::string without_trailing_blanks(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+void require_shown(const terminal_screen& screen, const std::string& label, const line_editor& editor) {
+    const plain_prompt plain = written_plainly(screen, 0, label, editor);
+    require(screen_rows(screen) == screen_rows(plain.screen));
+    require(screen.row == plain.cursor_row && screen.column == plain.cursor_column);
+    require(editor.terminal_cursor.row == screen.row && editor.terminal_cursor.column == screen.column);
+}
+
+// The next prompt on a screen of its own.
+void start_prompt(const encoding_table& table, int columns, const std::string& label, terminal_screen& screen,
+                  line_editor& editor) {
+    editor = new_line(table.encoding, columns, label);
+    screen = blank_screen(1, columns, table.model_encoding);
+    make_room(screen, label.size(), editor);
+    feed_screen(screen, label);
+    require_shown(screen, label, editor);
 }
 
 }  // namespace
@@ -89,44 +97,49 @@ std::string without_trailing_blanks(std::string text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const encoding_table& table = tables[data[0] % std::size(tables)];
-    line_editor editor;
-    editor.encoding = table.encoding;
+    int columns = widths[(data[0] / std::size(tables)) % std::size(widths)];
+    const std::string& label = table.labels[(data[0] / std::size(tables) / std::size(widths)) % table.labels.size()];
     line_history history;
-    model_screen screen;
+    terminal_screen screen;
+    line_editor editor;
+    start_prompt(table, columns, label, screen, editor);
     for (std::size_t i = 1; i < size; ++i) {
         const std::size_t choice = data[i];
         std::vector<int> codes;
+        std::string echo;
         if (choice < table.characters.size() * 16) {
             for (char byte : table.characters[choice % table.characters.size()])
                 codes.push_back(static_cast<signed char>(byte));
-        } else if (choice < 250) {
+        } else if (choice < 236) {
             codes = editing_keys[choice % std::size(editing_keys)];
+        } else if (choice < 250) {
+            columns = widths[choice % std::size(widths)];
+            resize_screen(screen, columns);
+            make_room(screen, label.size(), editor);
+            change_width(editor, columns, echo);
+            carry_out(screen, echo);
+            require_shown(screen, label, editor);
+            continue;
         } else {
-            codes = {13};  // Enter: a new line and a new screen line
+            codes = {13};  // Enter
         }
-        std::string echo;
         line_outcome outcome = line_outcome::editing;
         for (int code : codes) outcome = edit_line(editor, history, code, echo);
-        if (outcome == line_outcome::delivered) {
-            require(!echo.empty() && echo.back() == '\n');
-            echo.pop_back();
-            carry_out(screen, table, echo);
-            require(without_trailing_blanks(line_text(editor)) == shown(screen));
-            editor = line_editor{};
-            editor.encoding = table.encoding;
-            screen = model_screen{};
-            continue;
-        }
-        require(outcome == line_outcome::editing);
-        carry_out(screen, table, echo);
         const std::string line = line_text(editor);
         require(line.size() == editor.size && line.size() <= longest_kept_line);
         require(editor.cursor <= editor.characters.size());
-        require(without_trailing_blanks(line) == shown(screen));
-        std::size_t cursor_column = 0;
-        for (std::size_t c = 0; c < editor.cursor; ++c)
-            cursor_column += static_cast<std::size_t>(display_width(table.encoding, editor.characters[c]));
-        require(screen.column == cursor_column);
+        make_room(screen, label.size(), editor);
+        if (outcome == line_outcome::delivered) {
+            const plain_prompt plain = written_plainly(screen, 0, label, editor);
+            carry_out(screen, echo);
+            require(screen_rows(screen) == screen_rows(plain.screen));
+            require(screen.row == plain.last_row + 1 && screen.column == 0);
+            start_prompt(table, columns, label, screen, editor);
+            continue;
+        }
+        require(outcome == line_outcome::editing);
+        carry_out(screen, echo);
+        require_shown(screen, label, editor);
     }
     return 0;
 }

@@ -164,7 +164,8 @@ std::string random_address_line(random_engine& random) {
            random_address(random, below(random, 6));
 }
 
-// The first white-space separated word of a line, "" when it has none.
+// The first white-space separated word of a line, "" when it has none: a Tab
+// stays in the line as the white space it is.
 std::string first_word(std::string_view line) {
     const std::size_t start = line.find_first_not_of(" \t");
     if (start == std::string_view::npos) return "";
@@ -191,7 +192,7 @@ struct monkey_run {
     std::string last_line;  // the last non-empty line delivered: what Up brings back
 };
 
-// Printable ASCII only: one byte is one character (a Tab is a key that adds nothing).
+// Printable ASCII only: one byte is one character.
 bool is_plain(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
 }
@@ -200,7 +201,7 @@ bool is_plain(std::string_view text) {
 // Page Up/Down, unknown sequences, and control keys the editing does not use.
 constexpr const char* idle_editing_keys[] = {"OP", "[15~", "[1;5D", "[1;5C", "[2~", "[5~",
                                              "[6~", "[99;9z", "[Z", "", "", "", "",
-                                             "	", "", "", "x"};
+                                             "", "", "", "x"};
 constexpr const char* backspace_keys[] = {"", ""};
 const std::string left_key = "[D";
 const std::string home_keys[] = {"[H", "OH", "[1~"};
@@ -331,8 +332,6 @@ void type_address_lines(monkey_run& run, screen& current) {
         // Echoed after an empty line's echo, "IP:" would start a line and read as the label.
         if (line.starts_with("IP:")) line.insert(0, " ");
         const std::string keys = typed_with_editing(run, line) + "\r";
-        // A Tab is a key that adds nothing to the line.
-        line.erase(std::remove(line.begin(), line.end(), '\t'), line.end());
         if (!line.empty()) run.last_line = line;
         note_input(run, keys);
         send_bytes(run.session, keys);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -14,7 +15,11 @@ void erase(terminal_screen& screen, int from_row, int from_column, int to_row, i
     for (std::size_t at = cell_index(screen, from_row, from_column); at < to; ++at) screen.cells[at].assign(1, ' ');
 }
 
+// Off the pending wrap, onto the last column.
+void end_pending_wrap(terminal_screen& screen) { screen.column = std::min(screen.column, screen.columns - 1); }
+
 void line_feed(terminal_screen& screen) {
+    end_pending_wrap(screen);
     if (screen.row + 1 < screen.rows) {
         ++screen.row;
         return;
@@ -31,8 +36,7 @@ bool is_wide(char32_t code) {
            (code >= 0xFFE0 && code <= 0xFFE6) || (code >= 0x20000 && code <= 0x3FFFD);
 }
 
-void put_character(terminal_screen& screen, std::string_view bytes, char32_t code) {
-    const int width = is_wide(code) ? 2 : 1;
+void put_character(terminal_screen& screen, std::string_view bytes, int width) {
     if (screen.column + width > screen.columns) {
         screen.column = 0;
         line_feed(screen);
@@ -65,8 +69,14 @@ void control_sequence(terminal_screen& screen, std::string_view parameters, char
         screen.row = std::clamp(count, 1, screen.rows) - 1;
         screen.column = std::clamp(numbers.size() > 1 ? std::max(numbers[1], 1) : 1, 1, screen.columns) - 1;
         break;
-    case 'A': screen.row = std::max(screen.row - count, 0); break;
-    case 'B': screen.row = std::min(screen.row + count, screen.rows - 1); break;
+    case 'A':
+        screen.row = std::max(screen.row - count, 0);
+        end_pending_wrap(screen);
+        break;
+    case 'B':
+        screen.row = std::min(screen.row + count, screen.rows - 1);
+        end_pending_wrap(screen);
+        break;
     case 'C': screen.column = std::min(column + count, last_column); break;
     case 'D': screen.column = std::max(column - count, 0); break;
     case 'G': screen.column = std::clamp(count, 1, screen.columns) - 1; break;
@@ -109,24 +119,64 @@ std::size_t escape_length(terminal_screen& screen, std::string_view bytes) {
     return end < bytes.size() ? end + 1 : 0;
 }
 
-// The length of the UTF-8 character at the start of bytes, or 0 while it is unfinished.
-std::size_t character_length(std::string_view bytes, char32_t& code) {
+// The length of the character at the start of bytes, or 0 while it is
+// unfinished; width is the columns it takes.
+std::size_t utf8_character(std::string_view bytes, int& width) {
     const auto lead = static_cast<unsigned char>(bytes[0]);
     const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     if (bytes.size() < length) return 0;
-    code = length == 1 ? lead : lead & (0x7F >> length);
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
+    width = is_wide(code) ? 2 : 1;
     return length;
+}
+
+// EUC-JP: 0x8E and a byte is a half-width katakana, 0x8F and two bytes a
+// character of the supplement, 0xA1..0xFE and a byte a full-width character.
+// Shift_JIS: 0x81..0x9F and 0xE0..0xFC lead full-width two-byte characters.
+std::size_t legacy_character(screen_encoding encoding, std::string_view bytes, int& width) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    std::size_t length = 1;
+    width = 1;
+    if (encoding == screen_encoding::euc_jp && lead == 0x8E) {
+        length = 2;
+    } else if (encoding == screen_encoding::euc_jp && lead == 0x8F) {
+        length = 3;
+        width = 2;
+    } else if (encoding == screen_encoding::euc_jp ? lead >= 0xA1 && lead <= 0xFE
+                                                    : (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) {
+        length = 2;
+        width = 2;
+    }
+    return bytes.size() < length ? 0 : length;
+}
+
+std::size_t next_character(const terminal_screen& screen, std::string_view bytes, int& width) {
+    if (screen.encoding == screen_encoding::utf8) return utf8_character(bytes, width);
+    return legacy_character(screen.encoding, bytes, width);
 }
 
 }  // namespace
 
-terminal_screen blank_screen(int rows, int columns) {
+terminal_screen blank_screen(int rows, int columns, screen_encoding encoding) {
     terminal_screen screen;
     screen.rows = rows;
     screen.columns = columns;
+    screen.encoding = encoding;
     screen.cells.assign(cell_index(screen, rows, 0), " ");
     return screen;
+}
+
+void resize_screen(terminal_screen& screen, int columns) {
+    terminal_screen resized = blank_screen(screen.rows, columns, screen.encoding);
+    for (int row = 0; row < screen.rows; ++row) {
+        for (int column = 0; column < std::min(columns, screen.columns); ++column)
+            resized.cells[cell_index(resized, row, column)] = screen.cells[cell_index(screen, row, column)];
+    }
+    resized.row = screen.row;
+    resized.column = std::min(screen.column, std::min(screen.columns, columns) - 1);
+    resized.pending = screen.pending;
+    screen = std::move(resized);
 }
 
 void feed_screen(terminal_screen& screen, std::string_view bytes) {
@@ -147,9 +197,9 @@ void feed_screen(terminal_screen& screen, std::string_view bytes) {
         } else if (byte == '\t') {
             screen.column = std::min((screen.column / 8 + 1) * 8, screen.columns - 1);
         } else if (static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F) {
-            char32_t code = 0;
-            used = character_length(rest, code);
-            if (used > 0) put_character(screen, rest.substr(0, used), code);
+            int width = 1;
+            used = next_character(screen, rest, width);
+            if (used > 0) put_character(screen, rest.substr(0, used), width);
         }
         if (used == 0) {
             screen.pending = std::string(rest);

@@ -6,34 +6,9 @@
 #include <vector>
 
 #include "console/posix/pure/line_editor.h"
+#include "support/editor_keys.h"
 
 namespace {
-
-// Key codes as read_key gives them: a typed string byte by byte (0x80 and
-// above negative), a key without a character as 0 and its PC extended code.
-struct keys {
-    std::vector<int> codes;
-    // cppcheck-suppress noExplicitConstructor ; tables read better without
-    keys(const char* typed) {  // NOLINT(google-explicit-constructor,hicpp-explicit-conversions)
-        for (const char* byte = typed; *byte != '\0'; ++byte) codes.push_back(static_cast<signed char>(*byte));
-    }
-    keys(std::initializer_list<keys> parts) {
-        for (const keys& part : parts) codes.insert(codes.end(), part.codes.begin(), part.codes.end());
-    }
-    static keys extended(int code) { return keys(std::vector<int>{0, code}); }
-    static keys bytes(const std::string& typed) { return keys(typed.c_str()); }
-
-private:
-    explicit keys(std::vector<int> list) : codes(std::move(list)) {}
-};
-
-const keys left = keys::extended(75);
-const keys right = keys::extended(77);
-const keys home = keys::extended(71);
-const keys end = keys::extended(79);
-const keys delete_key = keys::extended(83);
-const keys up = keys::extended(72);
-const keys down = keys::extended(80);
 
 struct typed_line {
     line_outcome outcome = line_outcome::editing;
@@ -41,10 +16,11 @@ struct typed_line {
     std::string echo;
 };
 
-// Types the keys into a fresh line until it ends.
-typed_line type_keys(character_encoding encoding, line_history& history, const keys& typed) {
-    line_editor editor;
-    editor.encoding = encoding;
+// Types the keys into a fresh line, on a window columns wide behind the
+// label, until it ends.
+typed_line type_keys(character_encoding encoding, line_history& history, const keys& typed, int columns = 80,
+                     std::string_view label = "") {
+    line_editor editor = new_line(encoding, columns, label);
     typed_line result;
     for (int code : typed.codes) {
         result.outcome = edit_line(editor, history, code, result.echo);
@@ -52,6 +28,16 @@ typed_line type_keys(character_encoding encoding, line_history& history, const k
     }
     result.line = line_text(editor);
     return result;
+}
+
+// The text in rows of columns, each row broken by a line break as the echo breaks them.
+std::string in_rows(const std::string& text, std::size_t columns) {
+    std::string rows;
+    for (std::size_t at = 0; at < text.size(); at += columns) {
+        if (at > 0) rows += "\n";
+        rows += text.substr(at, columns);
+    }
+    return rows;
 }
 
 struct editing_case {
@@ -79,44 +65,94 @@ constexpr auto euc = character_encoding::euc;
 constexpr auto shift_jis = character_encoding::shift_jis;
 constexpr auto delivered = line_outcome::delivered;
 
+// The echo moves by columns (CSI C, CSI D), erases to the end of the screen
+// (CSI J) what a shorter line leaves, and ends the line with a line break.
 INSTANTIATE_TEST_SUITE_P(
     Keys, LineEditing,
     testing::Values(
         editing_case{"enter_delivers", utf8, "abc\r", delivered, "abc", "abc\n"},
         editing_case{"line_feed_delivers_too", utf8, "ab\n", delivered, "ab", "ab\n"},
-        editing_case{"backspace_removes_the_last_character", utf8, "abc\bd\r", delivered, "abd", "abc\b \bd\n"},
-        editing_case{"delete_byte_is_backspace_too", utf8, "ab\x7f\r", delivered, "a", "ab\b \b\n"},
+        editing_case{"backspace_removes_the_last_character", utf8, "abc\bd\r", delivered, "abd",
+                     "abc\x1b[D\x1b[Jd\n"},
+        editing_case{"delete_byte_is_backspace_too", utf8, "ab\x7f\r", delivered, "a", "ab\x1b[D\x1b[J\n"},
         // One Backspace takes the whole character and both its columns.
-        editing_case{"full_width_utf8_erased_whole", utf8, "ab日\b\r", delivered, "ab", "ab日\b\b  \b\b\n"},
+        editing_case{"full_width_utf8_erased_whole", utf8, "ab日\b\r", delivered, "ab", "ab日\x1b[2D\x1b[J\n"},
         editing_case{"full_width_euc_jp_erased_whole", euc, "ab\xc6\xfc\b\r", delivered, "ab",
-                     "ab\xc6\xfc\b\b  \b\b\n"},
-        editing_case{"half_width_kana_euc_jp_one_column", euc, "\x8e\xb1\b\r", delivered, "", "\x8e\xb1\b \b\n"},
+                     "ab\xc6\xfc\x1b[2D\x1b[J\n"},
+        editing_case{"half_width_kana_euc_jp_one_column", euc, "\x8e\xb1\b\r", delivered, "",
+                     "\x8e\xb1\x1b[D\x1b[J\n"},
         // The second byte of this Shift_JIS character is "A".
         editing_case{"shift_jis_with_ascii_second_byte", shift_jis, "x\x83\x41\b\r", delivered, "x",
-                     "x\x83\x41\b\b  \b\b\n"},
+                     "x\x83\x41\x1b[2D\x1b[J\n"},
+        // The change is written from the first changed column, then the cursor goes back.
         editing_case{"left_then_insert_redraws_the_rest", utf8, {"ac", left, "b\r"}, delivered, "abc",
-                     "ac\bbc\b\n"},
+                     "ac\x1b[Dbc\x1b[D\n"},
         editing_case{"home_delete_end", utf8, {"xabc", home, delete_key, end, "d\r"}, delivered, "abcd",
-                     "xabc\b\b\b\babc \b\b\b\babcd\n"},
+                     "xabc\x1b[4Dabc\x1b[J\x1b[3D\x1b[3Cd\n"},
         editing_case{"right_and_delete_by_whole_characters", utf8, {"日本", home, right, delete_key, "\r"},
-                     delivered, "日", "日本\b\b\b\b日  \b\b\n"},
+                     delivered, "日", "日本\x1b[4D\x1b[2C\x1b[J\n"},
         editing_case{"moves_stop_at_the_ends", utf8, {"a", right, left, left, "b\r"}, delivered, "ba",
-                     "a\bba\b\n"},
-        editing_case{"escape_clears", utf8, "abc\x1b" "d\r", delivered, "d", "abc\b\b\b   \b\b\bd\n"},
-        editing_case{"ctrl_u_clears", utf8, "ab\x15\r", delivered, "", "ab\b\b  \b\b\n"},
+                     "a\x1b[Dba\x1b[D\n"},
+        editing_case{"escape_clears", utf8, "abc\x1b" "d\r", delivered, "d", "abc\x1b[3D\x1b[Jd\n"},
+        editing_case{"ctrl_u_clears", utf8, "ab\x15\r", delivered, "", "ab\x1b[2D\x1b[J\n"},
         editing_case{"ctrl_d_on_an_empty_line_ends_the_prompt", utf8, "\x04", line_outcome::prompt_ended, "", ""},
         editing_case{"ctrl_d_after_text_does_nothing", utf8, "a\x04\r", delivered, "a", "a\n"},
         editing_case{"ctrl_z_delivers_what_came_before", utf8, "ab\x1a", line_outcome::input_ended, "ab", "ab\n"},
         editing_case{"ctrl_c_given_as_a_key", utf8, "ab\x03", line_outcome::interrupted, "ab", "ab"},
-        // F1, an unknown sequence, Ctrl+A, Tab, Alt+x: consumed, nothing shown.
+        // Tab, VT and FF stay in the line, so the word ends there, and show as one blank.
+        editing_case{"tab_is_white_space_in_the_line", utf8, "a\tb\r", delivered, "a\tb", "a b\n"},
+        editing_case{"vertical_tab_and_form_feed_too", utf8, {"a\v", left, "b\f\r"}, delivered, "ab\f\v",
+                     "a \x1b[Db \x1b[D  \x1b[D\n"},
+        // F1, an unknown sequence, Ctrl+A, Alt+x: consumed, nothing shown.
         editing_case{"other_keys_change_nothing", utf8,
-                     {"a", keys::extended(59), keys::extended(255), "\x01\t", keys::extended(45), "b\r"}, delivered,
+                     {"a", keys::extended(59), keys::extended(255), "\x01", keys::extended(45), "b\r"}, delivered,
                      "ab", "ab\n"},
         // A lead byte whose character never comes is kept as it is.
-        editing_case{"broken_utf8_kept_byte_by_byte", utf8, "\xe3" "a\b\r", delivered, "\xe3", "\xe3" "a\b \b\n"},
+        editing_case{"broken_utf8_kept_byte_by_byte", utf8, "\xe3" "a\b\r", delivered, "\xe3",
+                     "\xe3" "a\x1b[D\x1b[J\n"},
         editing_case{"nothing_beyond_4096_bytes_kept", utf8, keys::bytes(std::string(4096, 'a') + "bc\r"),
-                     delivered, std::string(4096, 'a'), std::string(4096, 'a') + "\n"}),
+                     delivered, std::string(4096, 'a'), in_rows(std::string(4096, 'a'), 80) + "\n"}),
     [](const testing::TestParamInfo<editing_case>& case_info) { return std::string(case_info.param.name); });
+
+// Where the line meets the end of a row: a key typed at the end writes only
+// its character, and the editor breaks the row itself when the next one
+// does not fit; a change is one write from the first changed column.
+TEST(LineEcho, AtTheEndOfARow) {
+    const struct {
+        const char* name;
+        int columns;
+        const char* label;
+        keys typed;
+        std::string echo;
+    } cases[] = {
+        {"filling the last column leaves the cursor there", 10, "", "0123456789", "0123456789"},
+        {"the next character breaks the row", 10, "", "0123456789a", "0123456789\na"},
+        {"a full-width character that does not fit goes to the next row", 10, "", "012345678日",
+         "012345678\n日"},
+        {"the label counts", 10, "IP:", "0123456789", "0123456\n789"},
+        {"a full-width label wraps as the terminal wrapped it", 5, "アドレ", "xyzw", "xyz\nw"},
+        {"left across the row, onto the character before", 10, "", {"0123456789ab", left, left, left},
+         "0123456789\nab\x1b[D\x1b[D\r\x1b[A\x1b[9C"},
+        {"right back onto the next row", 10, "", {"0123456789a", left, left, right},
+         "0123456789\na\x1b[D\r\x1b[A\x1b[9C\r\x1b[B"},
+        // Behind a full row no move reaches the pending wrap: the last character is written again.
+        {"end behind a full row", 10, "", {"0123456789", home, end}, "0123456789\r\x1b[9C9"},
+        {"a backspace in the second row", 10, "", {"0123456789abc", left, "\b"},
+         "0123456789\nabc\x1b[D\x1b[Dc\x1b[J\x1b[D"},
+        {"a delete on the first row moves the second row up", 10, "", {"0123456789ab", home, delete_key},
+         "0123456789\nab\r\x1b[A123456789a\nb\x1b[J\r\x1b[A"},
+        {"a shorter line erases the row it left", 10, "", {"0123456789a", "\b"},
+         "0123456789\na\r\x1b[A\x1b[9C9\n\x1b[J\r\x1b[A\x1b[9C9"},
+        {"insert where a full-width character moves to the next row", 10, "", {"12345678日", home, "x"},
+         "12345678日\rx12345678\x1b[K\n日\r\x1b[A\x1b[C"},
+        {"enter from the first row goes below the last", 10, "", {"0123456789ab", home, "\r"},
+         "0123456789\nab\r\x1b[A\r\x1b[B\n"},
+    };
+    for (const auto& c : cases) {
+        line_history history;
+        EXPECT_EQ(type_keys(utf8, history, c.typed, c.columns, c.label).echo, c.echo) << c.name;
+    }
+}
 
 TEST(LineHistory, UpAndDownRecallTheLinesOfEarlierPrompts) {
     line_history history;
@@ -129,7 +165,7 @@ TEST(LineHistory, UpAndDownRecallTheLinesOfEarlierPrompts) {
     EXPECT_EQ(type_keys(utf8, history, {up, "\r"}).line, "second");
     const typed_line oldest = type_keys(utf8, history, {"x", up, up, up, "\r"});
     EXPECT_EQ(oldest.line, "first");
-    EXPECT_EQ(oldest.echo, "x\b \bsecond\b\b\b\b\b\b      \b\b\b\b\b\bfirst\n");
+    EXPECT_EQ(oldest.echo, "x\x1b[Dsecond\x1b[6Dfirst\x1b[J\n");  // each redrawn from where it differs
     // A recalled line delivered again is the newest now.
     EXPECT_EQ(history.lines, (std::vector<std::string>{"first", "second", "first"}));
     EXPECT_EQ(type_keys(utf8, history, {up, up, up, down, "\r"}).line, "second");

@@ -30,12 +30,43 @@ TEST(TerminalScreen, ShowsWhatAnXtermShows) {
          {"abcd", "", "", ""}},
         {"backspace", {"abc\b\bX"}, {"aXc", "", "", ""}},
         {"moves", {"\x1b[3Bx\x1b[2Ay\x1b[5D\x1b[2Cz"}, {"", " yz", "", "x"}},
+        // The pending wrap: after the last column the cursor waits there.
+        {"a line feed from the pending wrap stays in the last column", {"0123456789\nx"},
+         {"0123456789", "         x", "", ""}},
+        {"a move up from the pending wrap too", {"\r\n0123456789\x1b[Ax"}, {"         x", "0123456789", "", ""}},
+        {"a carriage return from the pending wrap", {"0123456789\rx"}, {"x123456789", "", "", ""}},
+        {"a backspace stops at column 0", {"\r\nab\b\b\bx"}, {"", "xb", "", ""}},
+        {"a wide character that does not fit leaves the last column as it was", {"abcdefghij\r123456789ネ"},
+         {"123456789j", "ネ", "", ""}},
     };
     for (const screen_case& test : cases) {
         terminal_screen screen = blank_screen(4, 10);
         for (const std::string& piece : test.pieces) feed_screen(screen, piece);
         EXPECT_EQ(screen_rows(screen), test.rows) << test.name;
     }
+}
+
+TEST(TerminalScreen, ResizesAsXtermDoes) {
+    terminal_screen screen = blank_screen(3, 10);
+    feed_screen(screen, "0123456789\r\nabcdefghij");
+    resize_screen(screen, 4);
+    EXPECT_EQ(screen_rows(screen), (std::vector<std::string>{"0123", "abcd", ""}));
+    EXPECT_EQ(screen.row, 1);
+    EXPECT_EQ(screen.column, 3);  // off the pending wrap, in the last column
+    resize_screen(screen, 12);
+    EXPECT_EQ(screen_rows(screen), (std::vector<std::string>{"0123", "abcd", ""}));
+    feed_screen(screen, "xyz");
+    EXPECT_EQ(screen_rows(screen), (std::vector<std::string>{"0123", "abcxyz", ""}));
+}
+
+TEST(TerminalScreen, ReadsEucJpAndShiftJis) {
+    terminal_screen euc = blank_screen(2, 5, screen_encoding::euc_jp);
+    feed_screen(euc, "\x8e\xb1\xc6\xfc\x8f\xb0\xa1" "a");  // half-width ｱ, 日, a supplement character, a
+    EXPECT_EQ(screen_rows(euc), (std::vector<std::string>{"\x8e\xb1\xc6\xfc\x8f\xb0\xa1", "a"}));
+    terminal_screen shift_jis = blank_screen(2, 5, screen_encoding::shift_jis);
+    feed_screen(shift_jis, "\xb1\x83\x41\x83\x41\x81");  // ｱ, ア whose second byte is "A", and half of one
+    feed_screen(shift_jis, "\x40");
+    EXPECT_EQ(screen_rows(shift_jis), (std::vector<std::string>{"\xb1\x83\x41\x83\x41", "\x81\x40"}));
 }
 
 TEST(TerminalScreen, RowsOfTextFillTheScreen) {

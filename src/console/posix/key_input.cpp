@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/posix/key_input.h"
 #include "console/posix/pure/key_decoder.h"
 #include "console/posix/system_calls.h"
 #include "console/posix/terminal.h"
@@ -95,3 +96,5 @@ int read_key() {
         if (got < 0) end_on_lost_keyboard(std::strerror(errno));
     }
 }
+
+bool key_waits_in_decoder() { return !decoder.codes.empty() || escape_pending(decoder); }

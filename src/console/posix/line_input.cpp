@@ -1,11 +1,15 @@
 #include "console/posix/line_input.h"
 
+#include <sys/ioctl.h>
+#include <sys/select.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <string>
 
 #include "console/console.h"
+#include "console/posix/key_input.h"
 #include "console/posix/pure/line_editor.h"
 #include "console/posix/system_calls.h"
 #include "console/posix/terminal.h"
@@ -20,37 +24,105 @@ token_input typed;
 line_history earlier_lines;  // for Up and Down, as long as the program runs
 bool prompt_ended = false;   // Ctrl+D: this prompt has no line, a later one may
 
-// On the terminal the prompt edits its line itself, from the keys as
-// read_key gives them (escape sequences whole), and echoes what it keeps.
-bool read_terminal_line(std::string& line) {
-    line_editor editor;
-    editor.encoding = terminal_encoding();
-    std::string echo;
+// The window's width, 0 when the terminal does not tell.
+int window_columns() {
+    winsize size{};
+    return ::ioctl(terminal_fd(), TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
+volatile std::sig_atomic_t window_changed = 0;
+
+void note_window_change(int /*signal*/) { window_changed = 1; }
+
+// While the prompt reads, SIGWINCH is blocked but while it waits for a key,
+// so that a change of the window's size ends that wait and nothing else.
+struct window_watch {
+    struct sigaction found_action {};
+    sigset_t found_mask{};
+    sigset_t waiting_mask{};  // the found mask, SIGWINCH let through
+};
+
+void start_watching_window(window_watch& watch) {
+    sigset_t window_signal;
+    sigemptyset(&window_signal);
+    sigaddset(&window_signal, SIGWINCH);
+    block_signals(window_signal, watch.found_mask);
+    watch.waiting_mask = watch.found_mask;
+    sigdelset(&watch.waiting_mask, SIGWINCH);
+    struct sigaction action {};
+    action.sa_handler = note_window_change;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGWINCH, &action, &watch.found_action);
+    window_changed = 0;
+}
+
+// A change that came meanwhile goes to the found action, normally ignored.
+void stop_watching_window(const window_watch& watch) {
+    ::sigaction(SIGWINCH, &watch.found_action, nullptr);
+    ::sigprocmask(SIG_SETMASK, &watch.found_mask, nullptr);
+}
+
+// Waits until read_key has a key or the window's size has changed; true for a key.
+bool wait_for_key_or_new_width(const window_watch& watch) {
+    const int fd = terminal_fd();
+    if (key_waits_in_decoder() || fd >= FD_SETSIZE) return true;
     for (;;) {
-        echo.clear();
-        const line_outcome outcome = edit_line(editor, earlier_lines, read_key(), echo);
-        write_to_terminal(echo);
-        switch (outcome) {
-        case line_outcome::editing:
-            continue;
-        case line_outcome::delivered:
-            line = line_text(editor) + '\n';
-            return true;
-        case line_outcome::input_ended:
-            line = line_text(editor) + end_of_file_byte;
-            return true;
-        case line_outcome::prompt_ended:
-            prompt_ended = true;
-            return false;
-        case line_outcome::interrupted:
-            // The terminal was found without signal keys: Ctrl+C still ends
-            // the program at the prompt. Ignored, it ends the prompt only.
-            ::raise(SIGINT);
-            // cppcheck-suppress unreachableCode ; raise returns when SIGINT is ignored
-            prompt_ended = true;
-            return false;
-        }
+        if (window_changed != 0) return false;
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(fd, &readable);
+        send_held_output();
+        const int ready = ::pselect(fd + 1, &readable, nullptr, nullptr, nullptr, &watch.waiting_mask);
+        if (ready > 0 || (ready < 0 && errno != EINTR)) return true;  // a key, or an error read_key meets too
     }
+}
+
+// On the terminal the prompt edits its line itself, from the keys as
+// read_key gives them (escape sequences whole), and echoes what it keeps,
+// laid out on the window's width behind the label the program wrote.
+line_outcome edit_terminal_line(line_editor& editor) {
+    window_watch watch;
+    start_watching_window(watch);
+    std::string echo;
+    line_outcome outcome = line_outcome::editing;
+    while (outcome == line_outcome::editing) {
+        echo.clear();
+        if (wait_for_key_or_new_width(watch)) {
+            outcome = edit_line(editor, earlier_lines, read_key(), echo);
+        } else {
+            window_changed = 0;
+            change_width(editor, window_columns(), echo);
+        }
+        write_to_terminal(echo);
+    }
+    stop_watching_window(watch);
+    return outcome;
+}
+
+bool read_terminal_line(std::string& line) {
+    line_editor editor = new_line(terminal_encoding(), window_columns(), text_on_terminal_row());
+    switch (edit_terminal_line(editor)) {
+    case line_outcome::editing:
+    case line_outcome::delivered:
+        note_terminal_line_break();
+        line = line_text(editor) + '\n';
+        return true;
+    case line_outcome::input_ended:
+        note_terminal_line_break();
+        line = line_text(editor) + end_of_file_byte;
+        return true;
+    case line_outcome::prompt_ended:
+        prompt_ended = true;
+        return false;
+    case line_outcome::interrupted:
+        // The terminal was found without signal keys: Ctrl+C still ends
+        // the program at the prompt. Ignored, it ends the prompt only.
+        ::raise(SIGINT);
+        // cppcheck-suppress unreachableCode ; raise returns when SIGINT is ignored
+        prompt_ended = true;
+        return false;
+    }
+    return false;
 }
 
 // From a pipe or a file, byte by byte, so nothing past the line is consumed.

@@ -22,6 +22,17 @@ iconv_t output_conversion = no_conversion;  // none: UTF-8 goes out unchanged
 
 character_encoding chosen_encoding = character_encoding::utf8;
 
+std::string row_so_far;  // what text_on_terminal_row gives
+
+void note_terminal_row(std::string_view written) {
+    const std::size_t line_break = written.find_last_of("\r\n");
+    if (line_break == std::string_view::npos) {
+        row_so_far += written;
+    } else {
+        row_so_far.assign(written.substr(line_break + 1));
+    }
+}
+
 // write(2) directly, after what is held: every text is on the screen before
 // the call returns. No check: a screen that refuses text leaves nobody to tell.
 void write_terminal_bytes(int fd, std::string_view bytes) {
@@ -54,8 +65,14 @@ character_encoding terminal_encoding() { return chosen_encoding; }
 void write_out(int fd, std::string_view utf8_text) {
     std::string converted;
     if (output_conversion != no_conversion) converted = convert_text(output_conversion, utf8_text);
-    write_terminal_bytes(fd, output_conversion != no_conversion ? std::string_view(converted) : utf8_text);
+    const std::string_view bytes = output_conversion != no_conversion ? std::string_view(converted) : utf8_text;
+    if (is_the_terminal(fd)) note_terminal_row(bytes);
+    write_terminal_bytes(fd, bytes);
 }
+
+std::string_view text_on_terminal_row() { return row_so_far; }
+
+void note_terminal_line_break() { row_so_far.clear(); }
 
 void write_to_terminal(std::string_view terminal_bytes) { write_terminal_bytes(terminal_fd(), terminal_bytes); }
 

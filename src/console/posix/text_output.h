@@ -17,6 +17,13 @@ character_encoding terminal_encoding();
 // (in tool mode the terminal's driver adds the CR).
 void write_out(int fd, std::string_view utf8_text);
 
+// What the program's texts put on the terminal's row since their last line
+// break, in the terminal's encoding: the prompt's label, when the prompt reads.
+std::string_view text_on_terminal_row();
+
+// The prompt's echo ended the row: nothing stands on the new one.
+void note_terminal_line_break();
+
 // Writes bytes already in the terminal's encoding to the terminal itself
 // (the prompt's echo), after what is held for standard output.
 void write_to_terminal(std::string_view terminal_bytes);

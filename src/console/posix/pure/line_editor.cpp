@@ -1,6 +1,7 @@
 #include "console/posix/pure/line_editor.h"
 
-#include <string_view>
+#include <algorithm>
+#include <utility>
 
 #include "console/pc_keyboard.h"
 
@@ -10,7 +11,10 @@ namespace {
 constexpr int code_ctrl_c = 3;
 constexpr int code_ctrl_d = 4;
 constexpr int code_backspace = backspace_character;
+constexpr int code_tab = 9;
 constexpr int code_line_feed = ctrl_enter_character;
+constexpr int code_vertical_tab = 11;
+constexpr int code_form_feed = 12;
 constexpr int code_enter = enter_character;
 constexpr int code_ctrl_u = 21;
 constexpr int code_ctrl_z = 26;
@@ -25,43 +29,140 @@ constexpr int extended_home = home_key.plain.extended;
 constexpr int extended_end = end_key.plain.extended;
 constexpr int extended_delete = delete_key.plain.extended;
 
+// A window narrower than a full-width character is taken as that wide.
+constexpr int narrowest_columns = 2;
+
 using character_list = std::vector<std::string>;
 
-int width_of(const line_editor& editor, std::size_t from, std::size_t to) {
-    int columns = 0;
-    for (std::size_t i = from; i < to; ++i) columns += display_width(editor.encoding, editor.characters[i]);
-    return columns;
+// A line break, written as the program writes every one: as LF, which goes
+// out as CR LF (the terminal's driver adds the CR while the prompt reads).
+constexpr char line_break = '\n';
+
+int usable_columns(int columns) { return columns <= 0 ? unknown_window_columns : std::max(columns, narrowest_columns); }
+
+// White space other than the blank shows as one blank: a Tab's own way would
+// depend on the tab stops, and a VT or FF would move the cursor down a row.
+std::string_view shown_form(std::string_view character) {
+    const bool other_white_space = character == "\t" || character == "\v" || character == "\f";
+    return other_white_space ? std::string_view(" ") : character;
 }
 
-void append_bytes(const line_editor& editor, std::size_t from, std::size_t to, std::string& echo) {
-    for (std::size_t i = from; i < to; ++i) echo += editor.characters[i];
+// The label and the line one after the other: what the screen shows, item by item.
+std::size_t item_count(const line_editor& editor) { return editor.label.size() + editor.characters.size(); }
+
+const std::string& item(const line_editor& editor, std::size_t index) {
+    return index < editor.label.size() ? editor.label[index] : editor.characters[index - editor.label.size()];
 }
 
-void move_back(int columns, std::string& echo) { echo.append(static_cast<std::size_t>(columns), '\b'); }
-
-// Shows the characters from the cursor on, then blanks columns more, and
-// puts the cursor back where it was.
-void redraw_from_cursor(const line_editor& editor, int blanked_columns, std::string& echo) {
-    append_bytes(editor, editor.cursor, editor.characters.size(), echo);
-    echo.append(static_cast<std::size_t>(blanked_columns), ' ');
-    move_back(width_of(editor, editor.cursor, editor.characters.size()) + blanked_columns, echo);
+int item_width(const line_editor& editor, std::size_t index) {
+    return display_width(editor.encoding, shown_form(item(editor, index)));
 }
 
-void insert_character(line_editor& editor, std::string character, std::string& echo) {
-    if (editor.size + character.size() > longest_kept_line) return;  // not kept, so not shown
-    editor.size += character.size();
-    editor.characters.insert(editor.characters.begin() + static_cast<long>(editor.cursor), std::move(character));
-    ++editor.cursor;
-    echo += editor.characters[editor.cursor - 1];
-    if (editor.cursor < editor.characters.size()) redraw_from_cursor(editor, 0, echo);
+// Where a character width columns wide goes when what comes before it ends at
+// behind: on the next row when it does not fit in this one.
+screen_spot start_of(screen_spot behind, int width, int columns) {
+    if (behind.column > 0 && behind.column + width > columns) return {behind.row + 1, 0};
+    return behind;
 }
 
-// A character whose last bytes never came is kept as the bytes that did.
-void finish_partial_character(line_editor& editor, std::string& echo) {
-    if (editor.partial.empty()) return;
-    std::string bytes;
-    bytes.swap(editor.partial);
-    insert_character(editor, std::move(bytes), echo);
+// Where the first count items end.
+screen_spot spot_behind(const line_editor& editor, std::size_t count) {
+    screen_spot at;
+    for (std::size_t index = 0; index < count; ++index) {
+        const int width = item_width(editor, index);
+        at = start_of(at, width, editor.columns);
+        at.column += width;
+    }
+    return at;
+}
+
+bool comes_before(screen_spot first, screen_spot second) {
+    return first.row < second.row || (first.row == second.row && first.column < second.column);
+}
+
+void control_sequence(int count, char final_byte, std::string& echo) {
+    echo += "\x1b[";
+    if (count != 1) echo += std::to_string(count);
+    echo += final_byte;
+}
+
+// Moves the cursor by rows and columns to a spot on the screen (not a pending
+// wrap, which no move reaches). From a pending wrap the cursor's column is
+// the last one in some terminals and past it in others: a CR makes it sure.
+void move_to(line_editor& editor, screen_spot to, std::string& echo) {
+    const screen_spot from = editor.terminal_cursor;
+    if (from == to) return;
+    if (from.row == to.row && from.column < editor.columns) {
+        if (to.column < from.column) control_sequence(from.column - to.column, 'D', echo);
+        if (to.column > from.column) control_sequence(to.column - from.column, 'C', echo);
+    } else {
+        echo += '\r';
+        if (to.row < from.row) control_sequence(from.row - to.row, 'A', echo);
+        if (to.row > from.row) control_sequence(to.row - from.row, 'B', echo);
+        if (to.column > 0) control_sequence(to.column, 'C', echo);
+    }
+    editor.terminal_cursor = to;
+}
+
+// Writes the item where the cursor stands, breaking the row first where the
+// item does not fit; what the row showed beyond its new end is erased.
+void write_item(line_editor& editor, std::size_t index, std::string& echo) {
+    const int width = item_width(editor, index);
+    const screen_spot start = start_of(editor.terminal_cursor, width, editor.columns);
+    if (start.row != editor.terminal_cursor.row) {
+        if (editor.terminal_cursor.column < editor.columns && comes_before(editor.terminal_cursor, editor.shown_end))
+            echo += "\x1b[K";
+        echo += line_break;
+    }
+    echo += shown_form(item(editor, index));
+    editor.terminal_cursor = {start.row, start.column + width};
+}
+
+// Behind a full row (the pending wrap) no move gets the cursor: writing the last
+// item of the row again does.
+void write_again_before(line_editor& editor, std::size_t count, std::string& echo) {
+    const std::size_t last = count - 1;
+    move_to(editor, start_of(spot_behind(editor, last), item_width(editor, last), editor.columns), echo);
+    write_item(editor, last, echo);
+}
+
+// Puts the cursor behind the first count items.
+void move_behind(line_editor& editor, std::size_t count, std::string& echo) {
+    const screen_spot behind = spot_behind(editor, count);
+    if (behind.column < editor.columns || editor.terminal_cursor == behind) {
+        move_to(editor, behind, echo);
+        return;
+    }
+    write_again_before(editor, count, echo);
+}
+
+// The cursor goes on the character it stands before, or behind the line.
+void show_cursor(line_editor& editor, std::string& echo) {
+    const std::size_t index = editor.label.size() + editor.cursor;
+    if (editor.cursor == editor.characters.size()) {
+        move_behind(editor, index, echo);
+        return;
+    }
+    move_to(editor, start_of(spot_behind(editor, index), item_width(editor, index), editor.columns), echo);
+}
+
+// Shows the line again from its character first on, as it stands now, erases
+// what the screen showed beyond its new end, and puts the cursor in place.
+void show_from(line_editor& editor, std::size_t first, std::string& echo) {
+    const std::size_t from = editor.label.size() + first;
+    move_behind(editor, from, echo);
+    for (std::size_t index = from; index < item_count(editor); ++index) write_item(editor, index, echo);
+    const screen_spot end = editor.terminal_cursor;
+    if (comes_before(end, editor.shown_end)) {
+        // An erase on a pending wrap would take the row's last character too.
+        if (end.column == editor.columns) {
+            echo += line_break;
+            editor.terminal_cursor = {end.row + 1, 0};
+        }
+        echo += "\x1b[J";
+    }
+    editor.shown_end = end;
+    show_cursor(editor, echo);
 }
 
 bool continues_character(character_encoding encoding, unsigned char byte) {
@@ -79,22 +180,51 @@ bool continues_character(character_encoding encoding, unsigned char byte) {
     return false;
 }
 
-void take_byte(line_editor& editor, unsigned char byte, std::string& echo) {
-    if (!editor.partial.empty()) {
-        if (continues_character(editor.encoding, byte)) {
-            editor.partial += static_cast<char>(byte);
-            const auto lead = static_cast<unsigned char>(editor.partial[0]);
-            if (editor.partial.size() >= static_cast<std::size_t>(character_length(editor.encoding, lead)))
-                finish_partial_character(editor, echo);
+// Adds a byte to the first bytes of a character in partial; each character
+// that is whole then goes to whole, in order. A character whose last bytes
+// never came is kept as the bytes that did.
+void gather_byte(character_encoding encoding, std::string& partial, unsigned char byte, character_list& whole) {
+    if (!partial.empty()) {
+        if (continues_character(encoding, byte)) {
+            partial += static_cast<char>(byte);
+            const auto lead = static_cast<unsigned char>(partial[0]);
+            if (partial.size() >= static_cast<std::size_t>(character_length(encoding, lead)))
+                whole.push_back(std::exchange(partial, {}));
             return;
         }
-        finish_partial_character(editor, echo);
+        whole.push_back(std::exchange(partial, {}));
     }
-    if (character_length(editor.encoding, byte) > 1) {
-        editor.partial = std::string(1, static_cast<char>(byte));
+    if (character_length(encoding, byte) > 1) {
+        partial = std::string(1, static_cast<char>(byte));
     } else {
-        insert_character(editor, std::string(1, static_cast<char>(byte)), echo);
+        whole.emplace_back(1, static_cast<char>(byte));
     }
+}
+
+character_list split_characters(character_encoding encoding, std::string_view text) {
+    character_list characters;
+    std::string partial;
+    for (char byte : text) gather_byte(encoding, partial, static_cast<unsigned char>(byte), characters);
+    if (!partial.empty()) characters.push_back(std::move(partial));
+    return characters;
+}
+
+void insert_character(line_editor& editor, std::string character, std::string& echo) {
+    if (editor.size + character.size() > longest_kept_line) return;  // not kept, so not shown
+    editor.size += character.size();
+    editor.characters.insert(editor.characters.begin() + static_cast<long>(editor.cursor), std::move(character));
+    ++editor.cursor;
+    show_from(editor, editor.cursor - 1, echo);
+}
+
+void take_byte(line_editor& editor, unsigned char byte, std::string& echo) {
+    character_list whole;
+    gather_byte(editor.encoding, editor.partial, byte, whole);
+    for (std::string& character : whole) insert_character(editor, std::move(character), echo);
+}
+
+void finish_partial_character(line_editor& editor, std::string& echo) {
+    if (!editor.partial.empty()) insert_character(editor, std::exchange(editor.partial, {}), echo);
 }
 
 void remove_character(line_editor& editor, std::size_t index) {
@@ -104,59 +234,58 @@ void remove_character(line_editor& editor, std::size_t index) {
 
 void backspace(line_editor& editor, std::string& echo) {
     if (editor.cursor == 0) return;
-    const int columns = width_of(editor, editor.cursor - 1, editor.cursor);
     remove_character(editor, --editor.cursor);
-    move_back(columns, echo);
-    redraw_from_cursor(editor, columns, echo);
+    show_from(editor, editor.cursor, echo);
 }
 
 void delete_at_cursor(line_editor& editor, std::string& echo) {
     if (editor.cursor == editor.characters.size()) return;
-    const int columns = width_of(editor, editor.cursor, editor.cursor + 1);
     remove_character(editor, editor.cursor);
-    redraw_from_cursor(editor, columns, echo);
+    show_from(editor, editor.cursor, echo);
 }
 
 void move_cursor_to(line_editor& editor, std::size_t position, std::string& echo) {
-    if (position < editor.cursor) move_back(width_of(editor, position, editor.cursor), echo);
-    else append_bytes(editor, editor.cursor, position, echo);
     editor.cursor = position;
+    show_cursor(editor, echo);
 }
 
-void clear_line(line_editor& editor, std::string& echo) {
-    move_cursor_to(editor, 0, echo);
-    const int columns = width_of(editor, 0, editor.characters.size());
-    editor.characters.clear();
+// Puts the line in place of the one shown, redrawn from where they differ,
+// with the cursor at its end.
+void replace_line(line_editor& editor, character_list line, std::string& echo) {
+    const std::size_t common = static_cast<std::size_t>(
+        std::mismatch(editor.characters.begin(), editor.characters.end(), line.begin(), line.end()).first -
+        editor.characters.begin());
+    editor.characters = std::move(line);
     editor.size = 0;
-    redraw_from_cursor(editor, columns, echo);
-}
-
-character_list split_characters(character_encoding encoding, std::string_view line) {
-    line_editor splitter;
-    splitter.encoding = encoding;
-    std::string ignored;
-    for (char byte : line) take_byte(splitter, static_cast<unsigned char>(byte), ignored);
-    finish_partial_character(splitter, ignored);
-    return splitter.characters;
+    for (const std::string& character : editor.characters) editor.size += character.size();
+    editor.cursor = editor.characters.size();
+    show_from(editor, common, echo);
 }
 
 // Shows the line delivered that many prompts back, or an empty line for 0.
 void recall(line_editor& editor, const line_history& history, std::size_t back, std::string& echo) {
     if (back > history.lines.size() || back == editor.recalled) return;
-    clear_line(editor, echo);
     editor.recalled = back;
-    if (back == 0) return;
-    const std::string& line = history.lines[history.lines.size() - back];
-    editor.characters = split_characters(editor.encoding, line);
-    editor.size = line.size();
-    editor.cursor = 0;
-    move_cursor_to(editor, editor.characters.size(), echo);
+    replace_line(editor, back == 0 ? character_list{} : split_characters(editor.encoding, history.lines[history.lines.size() - back]),
+                 echo);
 }
 
 void remember(line_history& history, std::string line) {
     if (line.empty() || (!history.lines.empty() && history.lines.back() == line)) return;
     if (history.lines.size() == kept_history_lines) history.lines.erase(history.lines.begin());
     history.lines.push_back(std::move(line));
+}
+
+// The cursor goes to the line's last row, and the output after the line
+// starts on the row below it.
+void leave_line(line_editor& editor, std::string& echo) {
+    const screen_spot end = spot_behind(editor, item_count(editor));
+    if (end.row > editor.terminal_cursor.row) {
+        echo += '\r';
+        control_sequence(end.row - editor.terminal_cursor.row, 'B', echo);
+    }
+    echo += line_break;
+    editor.terminal_cursor = {end.row + 1, 0};
 }
 
 line_outcome edit_extended(line_editor& editor, const line_history& history, int code, std::string& echo) {
@@ -190,6 +319,15 @@ line_outcome edit_extended(line_editor& editor, const line_history& history, int
 
 }  // namespace
 
+line_editor new_line(character_encoding encoding, int columns, std::string_view label) {
+    line_editor editor;
+    editor.encoding = encoding;
+    editor.columns = usable_columns(columns);
+    editor.label = split_characters(encoding, label);
+    editor.terminal_cursor = editor.shown_end = spot_behind(editor, editor.label.size());
+    return editor;
+}
+
 line_outcome edit_line(line_editor& editor, line_history& history, int code, std::string& echo) {
     if (editor.extended_next) {
         editor.extended_next = false;
@@ -207,11 +345,11 @@ line_outcome edit_line(line_editor& editor, line_history& history, int code, std
         break;
     case code_enter:
     case code_line_feed:
-        echo += '\n';
+        leave_line(editor, echo);
         remember(history, line_text(editor));
         return line_outcome::delivered;
     case code_ctrl_z:
-        echo += '\n';
+        leave_line(editor, echo);
         return line_outcome::input_ended;
     case code_ctrl_d:
         if (editor.characters.empty()) return line_outcome::prompt_ended;
@@ -224,12 +362,37 @@ line_outcome edit_line(line_editor& editor, line_history& history, int code, std
         break;
     case code_escape:
     case code_ctrl_u:
-        clear_line(editor, echo);
+        replace_line(editor, {}, echo);
+        break;
+    case code_tab:
+    case code_vertical_tab:
+    case code_form_feed:
+        insert_character(editor, std::string(1, static_cast<char>(code)), echo);
         break;
     default:
         break;  // a control key no line editing uses
     }
     return line_outcome::editing;
+}
+
+void change_width(line_editor& editor, int columns, std::string& echo) {
+    const int usable = usable_columns(columns);
+    if (usable == editor.columns) {
+        // The terminal may have ended a pending wrap when it resized.
+        if (editor.terminal_cursor.column == editor.columns) write_again_before(editor, item_count(editor), echo);
+        return;
+    }
+    // The rows were broken by the editor itself, so the rows above the cursor
+    // stay where they were drawn whether or not the terminal rewraps its
+    // lines; the cursor's column may not, but the CR settles it.
+    echo += '\r';
+    if (editor.terminal_cursor.row > 0) control_sequence(editor.terminal_cursor.row, 'A', echo);
+    echo += "\x1b[J";
+    editor.columns = usable;
+    editor.terminal_cursor = editor.shown_end = screen_spot{};
+    for (std::size_t index = 0; index < item_count(editor); ++index) write_item(editor, index, echo);
+    editor.shown_end = editor.terminal_cursor;
+    show_cursor(editor, echo);
 }
 
 std::string line_text(const line_editor& editor) {

@@ -10,19 +10,31 @@
 //   Ctrl+D                 on an empty line, ends this prompt's input
 //   Ctrl+Z (0x1A)          delivers the line and ends the input for the run
 //   Ctrl+C                 (when the terminal gives it as a key) ends the program
-// Every other key, control key or escape sequence changes nothing. The echo
-// moves the cursor with backspaces and redraws with plain bytes, column by
-// column: a full-width character takes two.
+//   Tab, VT, FF            kept as the white space they are, shown as a blank
+// Every other key, control key or escape sequence changes nothing.
+//
+// The echo knows the window's width and the label the line stands behind, and
+// lays the label and the line out as a terminal does: a character goes to the
+// next row when it does not fit (a full-width one in the last column too,
+// which then stays blank). It breaks the rows itself (a line break, which
+// reaches the screen as CR LF, as every LF the program writes) and moves by rows
+// and columns (CR, cursor up, down, forward, back), never by a backspace, so
+// no terminal's rule for a backspace at column 0 matters; it erases to the end
+// of the row or the screen what a shorter line no longer covers.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/character_encoding.h"
 
 // A line keeps at most this many bytes; what is typed beyond is not kept.
 inline constexpr std::size_t longest_kept_line = 4096;
+
+// The width taken when the terminal tells none (or 0).
+inline constexpr int unknown_window_columns = 80;
 
 // Lines delivered earlier in the run, oldest first, for Up and Down.
 inline constexpr std::size_t kept_history_lines = 50;
@@ -38,19 +50,43 @@ enum class line_outcome {
     interrupted,   // Ctrl+C given as a key
 };
 
+// A place on the screen: the row counted from the one the label starts on.
+// A column equal to the width is the terminal's pending wrap: the cursor
+// stands on the row's last column, and the next character goes to the next row.
+struct screen_spot {
+    int row = 0;
+    int column = 0;
+    bool operator==(const screen_spot&) const = default;
+};
+
 struct line_editor {
     character_encoding encoding = character_encoding::utf8;
+    int columns = unknown_window_columns;  // the window's width
+    std::vector<std::string> label;       // what stands on the screen before the line, one character each
     std::vector<std::string> characters;  // the line, one whole character each
     std::size_t cursor = 0;               // characters before the cursor
     std::size_t size = 0;                 // bytes in the line
     std::string partial;                  // first bytes of a character still being typed
     bool extended_next = false;           // a 0 came: the next code is a PC extended code
     std::size_t recalled = 0;             // how far back in the history; 0 is the line being typed
+    screen_spot terminal_cursor;          // where the terminal's cursor stands now
+    screen_spot shown_end;                // where what the screen shows of label and line ends
 };
+
+// A line about to be typed on a window columns wide (0 or less: unknown),
+// behind the label, the bytes the program wrote on the cursor's row, with the
+// cursor behind them.
+line_editor new_line(character_encoding encoding, int columns, std::string_view label);
 
 // Takes one key code; appends to echo the bytes that show its effect.
 // On delivered, the line also goes into the history.
 line_outcome edit_line(line_editor& editor, line_history& history, int code, std::string& echo);
+
+// The window is columns wide now: the label and the line are shown again,
+// whole, from the row where the label started, the cursor where it was in the
+// line. With the same width, only a pending wrap the resize may have ended
+// is made again.
+void change_width(line_editor& editor, int columns, std::string& echo);
 
 // The line as it stands, without a line break.
 std::string line_text(const line_editor& editor);

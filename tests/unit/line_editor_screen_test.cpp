@@ -1,0 +1,195 @@
+// The address prompt's echo as a person sees it, on the project's terminal
+// model of a fixed width (xterm's rules at the row's end): after every key the
+// screen shows the prompt line, then the label and the line exactly as a
+// terminal shows them written plainly, and the cursor stands on the character
+// the editor's cursor is before. At 80, 40 and 20 columns, and through resizes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "console/line_breaks.h"
+#include "console/posix/pure/line_editor.h"
+#include "support/editor_keys.h"
+#include "support/plain_prompt.h"
+#include "support/terminal_screen.h"
+
+namespace {
+
+constexpr int screen_height = 40;
+const std::string prompt_line = "目的のサーバーアドレスを入力してください。（例:www.example.com)";
+const std::string label = "アドレス:";
+
+// The longest address PING takes, 122 characters.
+const std::string longest_address =
+    "host-0123456789.example-0123456789.example-0123456789.example-0123456789.example-0123456789.example-"
+    "0123456789.example.com";
+
+struct prompt_on_screen {
+    terminal_screen screen;
+    terminal_screen prompt_only;  // the same screen with the prompt line alone: what stays above the label
+    int label_row = 0;
+    line_editor editor;
+    line_history history;
+};
+
+prompt_on_screen start_prompt(int columns) {
+    prompt_on_screen prompt;
+    prompt.screen = blank_screen(screen_height, columns);
+    feed_screen(prompt.screen, crlf_line_breaks(prompt_line + "\n"));
+    prompt.prompt_only = prompt.screen;
+    prompt.label_row = prompt.screen.row;
+    feed_screen(prompt.screen, label);
+    prompt.editor = new_line(character_encoding::utf8, columns, label);
+    return prompt;
+}
+
+// Everything the prompt shows has to be shown by the echo of each key alone.
+line_outcome press(prompt_on_screen& prompt, int code) {
+    std::string echo;
+    const line_outcome outcome = edit_line(prompt.editor, prompt.history, code, echo);
+    feed_screen(prompt.screen, crlf_line_breaks(echo));
+    return outcome;
+}
+
+void resize(prompt_on_screen& prompt, int columns) {
+    resize_screen(prompt.screen, columns);
+    resize_screen(prompt.prompt_only, columns);
+    std::string echo;
+    change_width(prompt.editor, columns, echo);
+    feed_screen(prompt.screen, crlf_line_breaks(echo));
+}
+
+struct expected_screen {
+    std::vector<std::string> rows;
+    int row = 0;  // the cursor's
+    int column = 0;
+    int last_row = 0;  // the line's
+};
+
+// The rows above the label as they were, then the label and the line written plainly.
+expected_screen written_plainly(const prompt_on_screen& prompt) {
+    const plain_prompt plain = written_plainly(prompt.screen, prompt.label_row, label, prompt.editor);
+    expected_screen expected{screen_rows(plain.screen), plain.cursor_row, plain.cursor_column, plain.last_row};
+    const std::vector<std::string> above = screen_rows(prompt.prompt_only);
+    std::copy(above.begin(), above.begin() + prompt.label_row, expected.rows.begin());
+    return expected;
+}
+
+void expect_shown(const prompt_on_screen& prompt, const std::string& context) {
+    const expected_screen expected = written_plainly(prompt);
+    ASSERT_EQ(screen_rows(prompt.screen), expected.rows) << context;
+    ASSERT_EQ(prompt.screen.row, expected.row) << context;
+    ASSERT_EQ(prompt.screen.column, expected.column) << context;
+    // The editor's own idea of the cursor follows the terminal's.
+    ASSERT_EQ(prompt.editor.terminal_cursor.row + prompt.label_row, prompt.screen.row) << context;
+    ASSERT_EQ(prompt.editor.terminal_cursor.column, prompt.screen.column) << context;
+}
+
+// Types the keys, checking the screen after each; Enter leaves the cursor at
+// the start of the row below the line, the screen unchanged.
+void type_and_check(prompt_on_screen& prompt, const keys& typed, const std::string& context) {
+    for (std::size_t i = 0; i < typed.codes.size(); ++i) {
+        const std::string where = context + ", key " + std::to_string(i);
+        const expected_screen before = written_plainly(prompt);
+        if (press(prompt, typed.codes[i]) != line_outcome::editing) {
+            EXPECT_EQ(screen_rows(prompt.screen), before.rows) << where;
+            EXPECT_EQ(prompt.screen.row, before.last_row + 1) << where;
+            EXPECT_EQ(prompt.screen.column, 0) << where;
+            return;
+        }
+        expect_shown(prompt, where);
+        if (testing::Test::HasFatalFailure()) return;
+    }
+}
+
+struct screen_case {
+    const char* name;
+    std::vector<std::string> earlier_lines;  // for Up and Down
+    keys typed;
+    std::string line;  // delivered
+};
+
+class PromptScreen : public testing::TestWithParam<std::tuple<screen_case, int>> {};
+
+TEST_P(PromptScreen, ShowsExactlyTheLineAfterEveryKey) {
+    const auto& [c, columns] = GetParam();
+    prompt_on_screen prompt = start_prompt(columns);
+    prompt.history.lines = c.earlier_lines;
+    type_and_check(prompt, c.typed, c.name);
+    EXPECT_EQ(line_text(prompt.editor), c.line);
+}
+
+const std::string a110(110, 'a');
+const std::string wide_and_narrow = "日本a語テスト1ネットワーク2ア";  // full-width characters at every parity
+
+const screen_case screen_cases[] = {
+    {"home_then_insert", {}, {keys::bytes(a110), home, "Z\r"}, "Z" + a110},
+    {"backspaces_across_rows", {}, {keys::bytes(std::string(95, 'b')), keys::repeated("\b", 25), "\r"},
+     std::string(70, 'b')},
+    {"escape_clears_every_row", {}, {keys::bytes(std::string(100, 'x')), "\x1bnew\r"}, "new"},
+    {"ctrl_u_from_the_middle", {}, {keys::bytes(std::string(130, 'y')), keys::repeated(left, 50), "\x15q\r"}, "q"},
+    {"the_longest_address_edited_across_the_wrap", {},
+     {keys::bytes(longest_address), keys::repeated(left, 30), keys::repeated(delete_key, 3), "abc", home,
+      keys::repeated(right, 70), "\b\b", "XY", end, "\b", keys::repeated(left, 62), keys::repeated(right, 5), "\r"},
+     longest_address.substr(0, 68) + "XY" + longest_address.substr(70, 22) + "abc" + longest_address.substr(95, 26)},
+    {"full_width_characters_at_the_row_ends", {},
+     {keys::bytes(wide_and_narrow + wide_and_narrow + wide_and_narrow), home, "x", keys::repeated(right, 9), "\b",
+      keys::repeated(delete_key, 2), end, keys::repeated("\b", 3), "\r"},
+     "x日本a語テスト1ワーク2ア" + wide_and_narrow + "日本a語テスト1ネットワー"},
+    // Each shift by one column puts a narrow character in a row's last column
+    // somewhere, and a full-width one where that no longer fits.
+    {"shifting_by_one_across_the_row_ends", {},
+     {keys::bytes(std::string(11, 'b') + wide_and_narrow + std::string(31, 'c') + wide_and_narrow), home,
+      keys::repeated(delete_key, 6), "xxxxxxxxxxxxxxxx", "\r"},
+     "xxxxxxxxxxxxxxxx" + std::string(5, 'b') + wide_and_narrow + std::string(31, 'c') + wide_and_narrow},
+    {"recalled_lines_longer_and_shorter", {longest_address, "short"},
+     {"typed", up, up, down, up, home, delete_key, down, down, "\r"}, ""},
+    {"tab_vertical_tab_and_form_feed_shown_as_blanks", {}, {keys::bytes(std::string(75, 't')), "\ta\vb\fc", home, "\t\r"},
+     "\t" + std::string(75, 't') + "\ta\vb\fc"},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, PromptScreen, testing::Combine(testing::ValuesIn(screen_cases), testing::Values(80, 40, 20)),
+    [](const testing::TestParamInfo<std::tuple<screen_case, int>>& case_info) {
+        return std::string(std::get<0>(case_info.param).name) + "_" + std::to_string(std::get<1>(case_info.param));
+    });
+
+// A resize while the line is edited, wider and narrower, below the label's
+// width too: the line is shown again whole from its first row, the cursor
+// where it was in the line, nothing typed lost. The model keeps every row as
+// it was, cut to the new width, as xterm does.
+TEST(PromptScreen, AResizeShowsTheLineAgainFromItsFirstRow) {
+    prompt_on_screen prompt = start_prompt(80);
+    type_and_check(prompt, {keys::bytes(longest_address), home, keys::repeated(right, 50)}, "typed at 80");
+    const struct {
+        int columns = 0;
+        keys then;
+    } steps[] = {
+        {40, "Z"}, {20, {keys::repeated(right, 30), "\b"}}, {6, {"ab", end}}, {5, left}, {100, {home, "W"}},
+        {33, {end, "\b"}}, {81, ""}, {80, keys::repeated(left, 3)},
+    };
+    for (const auto& step : steps) {
+        const std::string context = "at " + std::to_string(step.columns) + " columns";
+        resize(prompt, step.columns);
+        expect_shown(prompt, context + ", resized");
+        type_and_check(prompt, step.then, context);
+    }
+    std::string line = "W";  // built by appending: MinGW's -O3 warns wrongly about a string put in front
+    line += longest_address.substr(0, 50) + "Z" + longest_address.substr(50, 29) + "ab" + longest_address.substr(80, 41);
+    EXPECT_EQ(line_text(prompt.editor), line);
+}
+
+TEST(PromptScreen, TheSameWidthAgainWritesNothing) {
+    prompt_on_screen prompt = start_prompt(80);
+    type_and_check(prompt, keys::bytes(longest_address), "typed");
+    std::string echo;
+    change_width(prompt.editor, 80, echo);
+    EXPECT_EQ(echo, "");
+    change_width(prompt.editor, 0, echo);  // unknown: 80
+    EXPECT_EQ(echo, "");
+}
+
+}  // namespace
