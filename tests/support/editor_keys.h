@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+// A namespace of their own: key names such as delete_key are also the
+// keyboard table's, and two inline variables of one name would be one.
+namespace editor_keys {
+
 struct keys {
     std::vector<int> codes;
     // cppcheck-suppress noExplicitConstructor ; tables read better without
@@ -38,3 +42,5 @@ inline const keys end = keys::extended(79);
 inline const keys delete_key = keys::extended(83);
 inline const keys up = keys::extended(72);
 inline const keys down = keys::extended(80);
+
+}  // namespace editor_keys

@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace editor_keys;
+
 constexpr int screen_height = 40;
 const std::string prompt_line = "目的のサーバーアドレスを入力してください。（例:www.example.com)";
 const std::string label = "アドレス:";

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace editor_keys;
+
 struct typed_line {
     line_outcome outcome = line_outcome::editing;
     std::string line;
