@@ -169,6 +169,15 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(wait_for_input(pipe.read_end, 1000), -1);
                       EXPECT_EQ(errno, EINTR);
                   }},
+        // The prompt's wait for a key or a new width: an interruption is the caller's to see.
+        seam_case{"interrupted_wait_letting_signals_through_is_reported", posix_call::pselect, 1, EINTR, 0,
+                  [] {
+                      test_pipe pipe;
+                      sigset_t mask;
+                      sigemptyset(&mask);
+                      EXPECT_EQ(wait_for_input_letting_through(pipe.read_end, mask), -1);
+                      EXPECT_EQ(errno, EINTR);
+                  }},
         // Starting and waiting: not started and a lost status are told apart.
         seam_case{"start_refused_is_not_started", posix_call::posix_spawnp, 1, EAGAIN, 0,
                   [] {
@@ -193,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<seam_case>& seam_info) { return std::string(seam_info.param.name); });
 
 // Held output goes out before every wait, through the seam like any write.
-TEST(HeldOutput, GoesOutBeforeAReadWaitsAndBeforeAProgramStarts) {
+TEST(HeldOutput, GoesOutBeforeAReadOrThePromptWaitsAndBeforeAProgramStarts) {
     test_pipe output;
     const int saved_output = dup(STDOUT_FILENO);
     ASSERT_EQ(dup2(output.write_end, STDOUT_FILENO), STDOUT_FILENO);
@@ -205,14 +214,23 @@ TEST(HeldOutput, GoesOutBeforeAReadWaitsAndBeforeAProgramStarts) {
     EXPECT_EQ(read_waiting(input.read_end, &byte, 1), 1);
     const std::vector<posix_call> before_read = calls_made();
     reset_script();
+    hold_output("[before the prompt's wait]");
+    ASSERT_EQ(::write(input.write_end, "k", 1), 1);
+    sigset_t mask;
+    sigemptyset(&mask);
+    EXPECT_EQ(wait_for_input_letting_through(input.read_end, mask), 1);
+    const std::vector<posix_call> before_prompt_wait = calls_made();
+    reset_script();
     hold_output("[before the start]");
     expect_status(spawn_and_wait({"true"}), 0);
     const std::vector<posix_call> before_start = calls_made();
     dup2(saved_output, STDOUT_FILENO);
     close(saved_output);
-    EXPECT_EQ(output.drained(), "[before the read][before the start]");
+    EXPECT_EQ(output.drained(), "[before the read][before the prompt's wait][before the start]");
     ASSERT_FALSE(before_read.empty());
     EXPECT_EQ(before_read.front(), posix_call::write) << call_name(before_read.front());
+    ASSERT_FALSE(before_prompt_wait.empty());
+    EXPECT_EQ(before_prompt_wait.front(), posix_call::write) << call_name(before_prompt_wait.front());
     ASSERT_FALSE(before_start.empty());
     EXPECT_EQ(before_start.front(), posix_call::write) << call_name(before_start.front());
 }

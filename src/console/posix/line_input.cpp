@@ -68,11 +68,7 @@ bool wait_for_key_or_new_width(const window_watch& watch) {
     if (key_waits_in_decoder() || fd >= FD_SETSIZE) return true;
     for (;;) {
         if (window_changed != 0) return false;
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(fd, &readable);
-        send_held_output();
-        const int ready = ::pselect(fd + 1, &readable, nullptr, nullptr, nullptr, &watch.waiting_mask);
+        const int ready = wait_for_input_letting_through(fd, watch.waiting_mask);
         if (ready > 0 || (ready < 0 && errno != EINTR)) return true;  // a key, or an error read_key meets too
     }
 }

@@ -1,5 +1,6 @@
 #include "console/posix/posix_calls.h"
 
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,13 @@ ssize_t call_read(int fd, void* buffer, std::size_t count) { return ::read(fd, b
 ssize_t call_write(int fd, const void* data, std::size_t count) { return ::write(fd, data, count); }
 
 int call_poll(pollfd* descriptors, nfds_t count, int timeout_ms) { return ::poll(descriptors, count, timeout_ms); }
+
+int call_pselect(int fd, const sigset_t& mask) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(fd, &readable);
+    return ::pselect(fd + 1, &readable, nullptr, nullptr, nullptr, &mask);
+}
 
 int call_posix_spawnp(pid_t& child, const char* file, const posix_spawnattr_t& attributes, char* const* argv) {
     return ::posix_spawnp(&child, file, nullptr, &attributes, argv, environ);

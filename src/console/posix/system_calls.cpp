@@ -87,6 +87,11 @@ int wait_for_input(int fd, int timeout_ms) {
     return call_poll(&ready, 1, timeout_ms);
 }
 
+int wait_for_input_letting_through(int fd, const sigset_t& mask) {
+    before_waiting();
+    return call_pselect(fd, mask);
+}
+
 void block_signals(const sigset_t& signals, sigset_t& previous) {
     before_waiting();
     ::sigprocmask(SIG_BLOCK, &signals, &previous);

@@ -51,6 +51,11 @@ ssize_t read_once(int fd, void* buffer, std::size_t count);
 // 1 when it has, 0 after the time, -1 on an error or a signal (EINTR).
 int wait_for_input(int fd, int timeout_ms);
 
+// Waits for fd to have bytes to read with mask in force meanwhile, so that a
+// signal blocked otherwise ends the wait. fd below FD_SETSIZE. What pselect
+// returns: 1 when it has, -1 on an error or a signal (EINTR).
+int wait_for_input_letting_through(int fd, const sigset_t& mask);
+
 // Blocks signals (sigprocmask), after sending what is held: while they are
 // blocked, a write that waits could not be ended by them.
 void block_signals(const sigset_t& signals, sigset_t& previous);
