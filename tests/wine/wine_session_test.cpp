@@ -54,10 +54,14 @@ void start_driver(pty_session& session, const std::string& lang = "C.UTF-8") {
     ASSERT_TRUE(console_reads_the_terminal(session)) << session.output;
 }
 
+// Ends with status 0, and nothing of Wine's own came between the program's
+// lines: without a home it can write, its font library complains on the
+// terminal at every start (as an ordinary user, whose HOME a test must give).
 void expect_ended_with_status_zero(pty_session& session) {
     ASSERT_TRUE(wait_for_exit(session)) << session.output;
     ASSERT_TRUE(WIFEXITED(session.wait_status)) << "wait status " << session.wait_status;
     EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
+    EXPECT_EQ(count_of(session, "Fontconfig"), 0u) << session.output;
 }
 
 struct key_case {
