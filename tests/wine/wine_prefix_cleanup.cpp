@@ -19,6 +19,7 @@ struct wine_prefix_cleanup : testing::Environment {
         std::vector<std::string> settings = test_environment();
         settings.push_back(std::string("WINEPREFIX=") + NETOMIRU_WINEPREFIX);
         std::vector<char*> environment;
+        environment.reserve(settings.size() + 1);
         for (std::string& setting : settings) environment.push_back(setting.data());
         environment.push_back(nullptr);
         std::string program = NETOMIRU_WINESERVER;
