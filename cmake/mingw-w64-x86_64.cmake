@@ -28,9 +28,13 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Tests run through Wine in a prefix of the build's own, made by the build
 # (target wine_prefix), so every build tree starts clean and no test pays
-# for creating it.
+# for creating it. Wine writes nothing into the user's home: HOME (its font
+# cache) is a directory of the build, and the menu builder, which would add
+# menu entries and file types there, is off.
 find_program(NETOMIRU_WINE NAMES wine)
 if(NETOMIRU_WINE AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   set(NETOMIRU_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
-  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all WINEPREFIX=${NETOMIRU_WINEPREFIX} ${NETOMIRU_WINE})
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/wine-home)
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+      HOME=${CMAKE_BINARY_DIR}/wine-home WINEPREFIX=${NETOMIRU_WINEPREFIX} ${NETOMIRU_WINE})
 endif()

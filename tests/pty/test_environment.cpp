@@ -1,14 +1,53 @@
 #include "test_environment.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <stdexcept>
+
+namespace {
+
+pid_t run_directory_owner = 0;
+
+// At exit, in the process that made the directory: a child that ends
+// through exit() between fork and exec must not remove it under the run.
+void remove_run_directory() {
+    if (getpid() != run_directory_owner) return;
+    std::error_code ignored;  // nothing more to do at exit if it fails
+    std::filesystem::remove_all(run_directory(), ignored);
+}
+
+}  // namespace
+
+// Never destroyed: the handler that removes the directory runs after the
+// destructors of statics made later than it was registered.
+const std::string& run_directory() {
+    static const std::string* const directory = [] {
+        const char* base = std::getenv("TMPDIR");
+        auto* name = new std::string(std::string(base != nullptr && base[0] == '/' ? base : "/tmp") +
+                                     "/netomiru-tests.XXXXXX");
+        if (mkdtemp(name->data()) == nullptr) throw std::runtime_error("cannot make a directory like " + *name);
+        run_directory_owner = getpid();
+        std::atexit(remove_run_directory);
+        return name;
+    }();
+    return *directory;
+}
+
+const std::string& home_directory() {
+    static const std::string directory = [] {
+        std::string home = run_directory() + "/home";
+        std::filesystem::create_directory(home);
+        return home;
+    }();
+    return directory;
+}
 
 std::vector<std::string> test_environment(const std::string& lang) {
-    std::vector<std::string> environment = {"PATH=/usr/local/bin:/usr/bin:/bin", "TERM=xterm"};
+    std::vector<std::string> environment = {"PATH=/usr/local/bin:/usr/bin:/bin", "TERM=xterm", "HOME=" + home_directory()};
     if (!lang.empty()) environment.push_back("LANG=" + lang);
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
         if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
@@ -18,10 +57,7 @@ std::vector<std::string> test_environment(const std::string& lang) {
 
 std::string fresh_file_path(const std::string& name) {
     static std::atomic<int> counter{0};
-    std::string path = testing::TempDir() + "netomiru_" + std::to_string(getpid()) + "_" +
-                       std::to_string(counter++) + "_" + name;
-    unlink(path.c_str());
-    return path;
+    return run_directory() + "/" + std::to_string(counter++) + "_" + name;
 }
 
 std::vector<std::string> file_lines(const std::string& path) {

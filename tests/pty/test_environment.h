@@ -6,11 +6,21 @@
 #include <string>
 #include <vector>
 
-// A plain PATH, TERM=xterm, the sanitizer settings of the test run itself,
-// and LANG when one is given (none: the C locale).
+// A plain PATH, TERM=xterm, HOME (this run's home_directory()), the
+// sanitizer settings of the test run itself, and LANG when one is given
+// (none: the C locale).
 std::vector<std::string> test_environment(const std::string& lang = "C.UTF-8");
 
-// A path for a file of this test that does not exist yet.
+// The directory of this test run: made on first use under TMPDIR (else
+// /tmp), removed with everything in it when the run ends, passed or failed.
+const std::string& run_directory();
+
+// HOME for the programs the tests start: an empty directory of this run, so
+// that nothing they write (Wine's font cache, for one) lands in the user's
+// home, and a program that needs a writable home has one.
+const std::string& home_directory();
+
+// A path in the run's directory that does not exist yet.
 std::string fresh_file_path(const std::string& name);
 
 // The file's lines, without their line breaks; none when it does not exist.

@@ -6,9 +6,13 @@
 // choice, help and about pages, commands run through Wine's cmd.exe, "q" out
 // with status 0.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <clocale>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -50,10 +54,14 @@ void start_driver(pty_session& session, const std::string& lang = "C.UTF-8") {
     ASSERT_TRUE(console_reads_the_terminal(session)) << session.output;
 }
 
+// Ends with status 0, and nothing of Wine's own came between the program's
+// lines: without a home it can write, its font library complains on the
+// terminal at every start (as an ordinary user, whose HOME a test must give).
 void expect_ended_with_status_zero(pty_session& session) {
     ASSERT_TRUE(wait_for_exit(session)) << session.output;
     ASSERT_TRUE(WIFEXITED(session.wait_status)) << "wait status " << session.wait_status;
     EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
+    EXPECT_EQ(count_of(session, "Fontconfig"), 0u) << session.output;
 }
 
 struct key_case {
@@ -260,13 +268,38 @@ TEST(WineSession, ABurstAsTheFirstScreenAppearsThenNetstatProtocolChoiceAndHelp)
     });
 }
 
+// Wine's ping sends ICMP on a raw socket, or where that is not allowed on an
+// unprivileged ICMP socket, which only the kernel's net.ipv4.ping_group_range
+// allows (Debian allows no group by default). The test changes no setting: it
+// asks the kernel what this user may open, as Wine will, and expects Wine's
+// ping to say what it got: four replies, or four failures of its own.
+bool icmp_sockets_allowed() {
+    for (const int type : {SOCK_RAW, SOCK_DGRAM}) {
+        const int socket_descriptor = socket(AF_INET, type, IPPROTO_ICMP);
+        if (socket_descriptor >= 0) {
+            close(socket_descriptor);
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST(WineSession, PingOfLoopbackRunsWinesPingThroughItsCmd) {
+    const bool allowed = icmp_sockets_allowed();
+    if (!allowed) {
+        const std::vector<std::string> range = file_lines("/proc/sys/net/ipv4/ping_group_range");
+        std::cout << "note: this user may open no ICMP socket (net.ipv4.ping_group_range "
+                  << (range.empty() ? "unreadable" : range.front())
+                  << "): Wine's ping can only fail, and the test expects it to say so\n";
+    }
+    const std::string statistics = allowed ? "Received = 4" : "Received = 0";
     walk_the_program({
         {"", {"(*)PING"}},
         {enter + enter, {"アドレス:"}},
         // The console's line mode echoes the line; the second word is dropped.
         {"127.0.0.1 second\r",
-         {"127.0.0.1 second", "Reply from 127.0.0.1", "「ping 127.0.0.1」を実行しました。", pause_prompt}},
+         {"127.0.0.1 second", "Pinging 127.0.0.1", allowed ? "Reply from 127.0.0.1" : "Ping statistics for 127.0.0.1",
+          "Sent = 4, " + statistics, "「ping 127.0.0.1」を実行しました。", pause_prompt}},
         {"x", {"(*)目的のサーバーが稼働状態か調べる"}},
         {"q", {"(*)PING"}},
         {"q", {}},
