@@ -1,55 +1,48 @@
 #include "console/windows/ctrl_c_in_flight.h"
 
 #include <windows.h>
-#include <tlhelp32.h>
-
-#include <vector>
 
 namespace {
 
-bool runs_under_wine() {
+// ntdll's walk through a process's threads, each handle opened with access.
+// A thread counts from its creation, before it has begun to run.
+using next_thread_call = LONG(WINAPI*)(HANDLE process, HANDLE thread, ACCESS_MASK access, ULONG attributes,
+                                       ULONG flags, HANDLE* next);
+
+// Wine's ntdll names its version; only there is there anything to wait for.
+// Null also under a Wine too old to walk threads, which then waits for none.
+next_thread_call wine_thread_walk() {
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    if (ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr) return nullptr;
+    return reinterpret_cast<next_thread_call>(reinterpret_cast<void*>(GetProcAddress(ntdll, "NtGetNextThread")));
 }
 
-// The threads of this process but the calling one. The program starts none,
-// so under Wine these are control routines. (On Windows the system's own
-// worker threads would be among them: there is nothing to wait for there.)
-std::vector<DWORD> other_threads() {
-    std::vector<DWORD> ids;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return ids;
-    THREADENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-        if (entry.th32OwnerProcessID == GetCurrentProcessId() && entry.th32ThreadID != GetCurrentThreadId()) {
-            ids.push_back(entry.th32ThreadID);
-        }
-    }
-    CloseHandle(snapshot);
-    return ids;
-}
-
-// Waits for each; false when none was left to wait for.
-bool waited_for(const std::vector<DWORD>& threads) {
+// Waits for every thread of this process but the calling one: the program
+// starts none, so under Wine they are control routines. (On Windows the
+// system's own worker threads would be among them.) False when there was
+// none.
+bool waited_for_other_threads(next_thread_call next_thread) {
     bool waited = false;
-    for (DWORD id : threads) {
-        HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, id);
-        if (thread == nullptr) continue;  // ended meanwhile
+    HANDLE thread = nullptr;
+    HANDLE next = nullptr;
+    while (next_thread(GetCurrentProcess(), thread, SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION, 0, 0, &next) == 0) {
+        if (thread != nullptr) CloseHandle(thread);
+        thread = next;
+        if (GetThreadId(thread) == GetCurrentThreadId()) continue;
         WaitForSingleObject(thread, INFINITE);
-        CloseHandle(thread);
         waited = true;
     }
+    if (thread != nullptr) CloseHandle(thread);
     return waited;
 }
 
 }  // namespace
 
 void wait_for_ctrl_c_in_flight() {
-    static const bool under_wine = runs_under_wine();
-    if (!under_wine) return;
+    static const next_thread_call next_thread = wine_thread_walk();
+    if (next_thread == nullptr) return;
     // Again until none is left: a routine running may have taken the signal
     // of a later Ctrl+C and started the next.
-    while (waited_for(other_threads())) {
+    while (waited_for_other_threads(next_thread)) {
     }
 }

@@ -2,7 +2,7 @@
 // the console's control routine then runs on a thread of its own and looks
 // only when it runs at whether Ctrl+C is ignored. On a busy machine that is
 // after keys typed behind it have been read and the mode has changed: a
-// Ctrl+C typed at a key wait ended the program at the next prompt.
+// Ctrl+C typed at a key wait would end the program at the next prompt.
 #pragma once
 
 // Waits until every control routine already started has ended. Called
