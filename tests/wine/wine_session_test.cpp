@@ -178,6 +178,20 @@ TEST(WineConsole, CtrlCAtAKeyWaitEndsNothing) {
     finish_keys_and_lines(session);
 }
 
+// At the address prompt Ctrl+C ends the program: "z" echoed shows that the
+// console's line input reads, Ctrl+C no longer ignored.
+TEST(WineConsole, CtrlCAtTheAddressPromptEndsTheProgram) {
+    pty_session session;
+    ASSERT_NO_FATAL_FAILURE(start_driver(session));
+    send_bytes(session, "x");
+    ASSERT_TRUE(wait_for_text(session, "line:")) << session.output;
+    send_bytes(session, "z");
+    ASSERT_TRUE(wait_for_text(session, "z")) << session.output;
+    send_bytes(session, "\x03");
+    ASSERT_TRUE(wait_for_exit(session)) << session.output;
+    EXPECT_EQ(count_of(session, "token"), 0u) << session.output;
+}
+
 // The printable text of a terminal's output: Wine's console puts cursor
 // sequences between the characters a program writes one at a time, and
 // draws blanks as sequences.

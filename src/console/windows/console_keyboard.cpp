@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/windows/ctrl_c_in_flight.h"
 #include "console/windows/pure/windows_key_table.h"
 #include "console/windows/text_encoding.h"
 #include "console/windows/text_output.h"
@@ -120,6 +121,7 @@ bool open_keyboard(DWORD& error) {
 void close_keyboard() {
     if (mode_found) {
         SetConsoleMode(keyboard, found_mode);
+        wait_for_ctrl_c_in_flight();  // one typed at the last key wait ends nothing
         SetConsoleCtrlHandler(nullptr, FALSE);
     }
     mode_found = false;
@@ -134,6 +136,7 @@ void close_keyboard() {
 void use_key_mode() {
     if (!mode_found) return;
     SetConsoleMode(keyboard, 0);
+    wait_for_ctrl_c_in_flight();  // one typed at the prompt or during a command ends the program
     SetConsoleCtrlHandler(nullptr, TRUE);
 }
 
@@ -142,6 +145,7 @@ void use_tool_mode() {
     // Virtual-terminal input off: the line editor takes the arrows as keys.
     SetConsoleMode(keyboard, (found_mode | ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT) &
                                  ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT));
+    wait_for_ctrl_c_in_flight();  // one typed at the key wait before ends nothing
     // Set while a child starts, the flag would be inherited: the command
     // could not be stopped with Ctrl+C.
     SetConsoleCtrlHandler(nullptr, FALSE);

@@ -1,0 +1,48 @@
+#include "console/windows/ctrl_c_in_flight.h"
+
+#include <windows.h>
+
+namespace {
+
+// ntdll's walk through a process's threads, each handle opened with access.
+// A thread counts from its creation, before it has begun to run.
+using next_thread_call = LONG(WINAPI*)(HANDLE process, HANDLE thread, ACCESS_MASK access, ULONG attributes,
+                                       ULONG flags, HANDLE* next);
+
+// Wine's ntdll names its version; only there is there anything to wait for.
+// Null also under a Wine too old to walk threads, which then waits for none.
+next_thread_call wine_thread_walk() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr) return nullptr;
+    return reinterpret_cast<next_thread_call>(reinterpret_cast<void*>(GetProcAddress(ntdll, "NtGetNextThread")));
+}
+
+// Waits for every thread of this process but the calling one: the program
+// starts none, so under Wine they are control routines. (On Windows the
+// system's own worker threads would be among them.) False when there was
+// none.
+bool waited_for_other_threads(next_thread_call next_thread) {
+    bool waited = false;
+    HANDLE thread = nullptr;
+    HANDLE next = nullptr;
+    while (next_thread(GetCurrentProcess(), thread, SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION, 0, 0, &next) == 0) {
+        if (thread != nullptr) CloseHandle(thread);
+        thread = next;
+        if (GetThreadId(thread) == GetCurrentThreadId()) continue;
+        WaitForSingleObject(thread, INFINITE);
+        waited = true;
+    }
+    if (thread != nullptr) CloseHandle(thread);
+    return waited;
+}
+
+}  // namespace
+
+void wait_for_ctrl_c_in_flight() {
+    static const next_thread_call next_thread = wine_thread_walk();
+    if (next_thread == nullptr) return;
+    // Again until none is left: a routine running may have taken the signal
+    // of a later Ctrl+C and started the next.
+    while (waited_for_other_threads(next_thread)) {
+    }
+}
