@@ -17,23 +17,34 @@ next_thread_call wine_thread_walk() {
     return reinterpret_cast<next_thread_call>(reinterpret_cast<void*>(GetProcAddress(ntdll, "NtGetNextThread")));
 }
 
+// A control routine ends as soon as it has run; a thread that lives longer
+// than this is something else (a Wine of other habits), and is not waited
+// for again, so the program never hangs on it.
+constexpr DWORD longest_control_routine_ms = 2000;
+
 // Waits for every thread of this process but the calling one: the program
 // starts none, so under Wine they are control routines. (On Windows the
-// system's own worker threads would be among them.) False when there was
-// none.
+// system's own worker threads would be among them.) True when one ended, so
+// that the caller looks again; false when none was there or one outlived
+// the bound.
 bool waited_for_other_threads(next_thread_call next_thread) {
-    bool waited = false;
+    bool ended_one = false;
+    bool outlived = false;
     HANDLE thread = nullptr;
     HANDLE next = nullptr;
-    while (next_thread(GetCurrentProcess(), thread, SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION, 0, 0, &next) == 0) {
+    while (!outlived &&
+           next_thread(GetCurrentProcess(), thread, SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION, 0, 0, &next) == 0) {
         if (thread != nullptr) CloseHandle(thread);
         thread = next;
         if (GetThreadId(thread) == GetCurrentThreadId()) continue;
-        WaitForSingleObject(thread, INFINITE);
-        waited = true;
+        if (WaitForSingleObject(thread, longest_control_routine_ms) == WAIT_OBJECT_0) {
+            ended_one = true;
+        } else {
+            outlived = true;
+        }
     }
     if (thread != nullptr) CloseHandle(thread);
-    return waited;
+    return ended_one && !outlived;
 }
 
 }  // namespace
