@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "console/posix/pure/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "console/posix/pure/line_editor.h"
+#include "console/terminal/line_editor.h"
 #include "support/terminal_screen.h"
 
 struct plain_prompt {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/posix/pure/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 #include "support/case_names.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/line_breaks.h"
-#include "console/posix/pure/line_editor.h"
+#include "console/terminal/line_editor.h"
 #include "support/editor_keys.h"
 #include "support/plain_prompt.h"
 #include "support/terminal_screen.h"

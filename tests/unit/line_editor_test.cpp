@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/posix/pure/line_editor.h"
+#include "console/terminal/line_editor.h"
 #include "support/editor_keys.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "console/posix/key_input.h"
-#include "console/posix/pure/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 #include "console/posix/system_calls.h"
 #include "console/posix/terminal.h"
 #include "console/posix/text_output.h"

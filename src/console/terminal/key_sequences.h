@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/pc_keyboard.h"
-#include "console/posix/pure/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 
 // The codes one sequence gives: none (a key release, a modifier key alone),
 // a character or several, or 0 and a PC extended code.

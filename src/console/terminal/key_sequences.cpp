@@ -1,4 +1,4 @@
-#include "console/posix/pure/key_sequences.h"
+#include "console/terminal/key_sequences.h"
 
 #include <cstddef>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "console/posix/pure/line_editor.h"
+#include "console/terminal/line_editor.h"
 
 #include <algorithm>
 #include <utility>

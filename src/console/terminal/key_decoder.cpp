@@ -1,9 +1,9 @@
-#include "console/posix/pure/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 
 #include <cstddef>
 
 #include "console/pc_keyboard.h"
-#include "console/posix/pure/key_sequences.h"
+#include "console/terminal/key_sequences.h"
 
 namespace {
 
