@@ -29,8 +29,13 @@ class SubMenu : public testing::TestWithParam<sub_menu_case> {};
 TEST_P(SubMenu, OpensOnItsFirstEntryAndReturnsWithTheMainEntryStillMarked) {
     const sub_menu_case& c = GetParam();
     const key_press to_back = repeated(press_down, c.item_count - 1);
-    const std::vector<std::vector<int>> ways_back = {keys({press_q}), keys({press_shift_q}), keys({to_back, press_enter})};
-    for (const std::vector<int>& way_back : ways_back) {
+    const struct {
+        const char* name;
+        std::vector<int> keys;
+    } ways_back[] = {{"q", keys({press_q})}, {"Q", keys({press_shift_q})}, {"Enter on 戻る", keys({to_back, press_enter})}};
+    for (const auto& way : ways_back) {
+        SCOPED_TRACE(std::string("back by ") + way.name);
+        const std::vector<int>& way_back = way.keys;
         start_script(keys({repeated(press_down, c.main_entry), press_enter, way_back, press_q}));
         main_menu();
         const std::vector<std::string> drawn = screens();
