@@ -123,7 +123,7 @@ TEST(AddressPrompt, NothingOutsideTheAcceptedCharactersReachesTheInterpreter) {
     }
     for (const char* address : {"::1", "fe80::1", "localhost", "_a-b.c"}) {
         run_entry_once(rows[0], std::string(address) + "\n");
-        EXPECT_EQ(commands_run(), std::vector<std::string>{std::string("ping ") + address});
+        EXPECT_EQ(commands_run(), std::vector<std::string>{std::string("ping ") + address}) << address;
     }
 }
 

@@ -10,6 +10,7 @@ namespace {
 
 TEST(MainMenu, StartsOnAClearedScreenWithPingMarkedAndLeavesOnQ) {
     for (const key_press& quit : {press_q, press_shift_q}) {
+        SCOPED_TRACE(quit == press_q ? "left on q" : "left on Q");
         start_script(keys({quit}));
         main_menu();
         EXPECT_PRED_FORMAT2(same_text, transcript(), std::string(clear_mark) + main_menu_screen(0));
