@@ -79,9 +79,8 @@ void write_rows(std::ostream& out, const std::string* shown, const std::string* 
     }
 }
 
-std::string legend(const char* shown_expression, const char* expected_expression) {
-    return std::string("differ, rows as text (- ") + shown_expression + ", + " + expected_expression + "):\n";
-}
+// Which sign stands for which side.
+constexpr const char* legend = "differ; their rows as text, - the first, + the second:\n";
 
 }  // namespace
 
@@ -89,8 +88,7 @@ testing::AssertionResult same_text(const char* shown_expression, const char* exp
                                    const std::string& shown, const std::string& expected) {
     if (shown == expected) return testing::AssertionSuccess();
     std::ostringstream out;
-    out << shown_expression << " and " << expected_expression << " "
-        << legend(shown_expression, expected_expression);
+    out << shown_expression << " and " << expected_expression << " " << legend;
     write_rows(out, &shown, &expected);
     return testing::AssertionFailure() << out.str();
 }
@@ -100,7 +98,7 @@ testing::AssertionResult same_text(const char* shown_expression, const char* exp
     if (shown == expected) return testing::AssertionSuccess();
     std::ostringstream out;
     out << shown_expression << " (" << shown.size() << " screens) and " << expected_expression << " ("
-        << expected.size() << ") " << legend(shown_expression, expected_expression);
+        << expected.size() << ") " << legend;
     for (std::size_t i = 0; i < std::max(shown.size(), expected.size()); ++i) {
         const std::string* shown_screen = i < shown.size() ? &shown[i] : nullptr;
         const std::string* expected_screen = i < expected.size() ? &expected[i] : nullptr;

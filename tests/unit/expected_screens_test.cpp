@@ -21,7 +21,9 @@ TEST(SameText, ADifferenceShowsTheRowsAsText) {
     const testing::AssertionResult result = same_text("drawn", "menu(1)", marked_ping, marked_tracert);
     ASSERT_FALSE(result);
     const std::string message = result.message();
-    EXPECT_NE(message.find("(- drawn, + menu(1))"), std::string::npos) << message;
+    EXPECT_NE(message.find("drawn and menu(1) differ; their rows as text, - the first, + the second:\n"),
+              std::string::npos)
+        << message;
     EXPECT_NE(message.find("   1   ネトミル\n"), std::string::npos) << message;
     EXPECT_NE(message.find("   2 - (*)PING\n   2 + ( )PING\n"), std::string::npos) << message;
     EXPECT_NE(message.find("   3 - ( )TRACERT\n   3 + (*)TRACERT\n"), std::string::npos) << message;
