@@ -66,11 +66,14 @@ check "the manifest sets no code page" empty "$(grep -i 'activeCodePage' "$work/
 if command -v wine >/dev/null; then
   # In the Windows build's own Wine prefix where its tests have made one: a
   # new one takes several seconds to set up.
+  # Its home is the check's own, as under the tests, so that Wine writes
+  # nothing into the user's, and its menu builder is off.
   wine_prefix="$root/build/windows/wine-prefix"
   [ -d "$wine_prefix" ] || wine_prefix="$work/wine-prefix"
+  mkdir -p "$work/wine-home"
   status=0
   run_until_quit "$work/wine.log" \
-    "env WINEDEBUG=-all WINEPREFIX='$wine_prefix' wine '$exe'" || status=$?
+    "env WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d HOME='$work/wine-home' WINEPREFIX='$wine_prefix' wine '$exe'" || status=$?
   check "under Wine, the unpacked netomiru.exe shows the main menu" grep -q 'ネトミル（ネットワーク）Ver2.00' "$work/wine.log"
   check "under Wine, \"q\" ends netomiru.exe with status 0 (got $status)" test "$status" -eq 0
 fi

@@ -49,7 +49,9 @@ TEST(TestRun, LeavesTmpdirAsFoundPassedOrFailed) {
         const std::string command = std::string("TMPDIR=\"$1\" ") + (fails ? "NETOMIRU_TEST_RUN_FAILS=1 " : "") +
                                     "exec \"$0\" --gtest_also_run_disabled_tests "
                                     "--gtest_filter=TestRun.DISABLED_MakesFilesAndEnds >\"$2\"";
-        EXPECT_EQ(spawn_and_wait({"/bin/sh", "-c", command, self, tmpdir, output}).status, fails ? 1 : 0);
+        const spawn_result run = spawn_and_wait({"/bin/sh", "-c", command, self, tmpdir, output});
+        EXPECT_EQ(run.outcome, spawn_outcome::ended);
+        EXPECT_EQ(run.status, fails ? 1 : 0);
         bool made_in_tmpdir = false;
         for (const std::string& line : file_lines(output)) {
             made_in_tmpdir = made_in_tmpdir || line.starts_with("run directory: " + tmpdir + "/netomiru-tests.");
