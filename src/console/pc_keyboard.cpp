@@ -19,9 +19,9 @@ constexpr alt_label alt_labels[] = {
 }  // namespace
 
 pc_modifier deciding_modifier(unsigned modifiers) {
-    if ((modifiers & key_alt) != 0) return pc_modifier::alt;
-    if ((modifiers & key_ctrl) != 0) return pc_modifier::ctrl;
-    if ((modifiers & key_shift) != 0) return pc_modifier::shift;
+    if ((modifiers & modifier_alt) != 0) return pc_modifier::alt;
+    if ((modifiers & modifier_ctrl) != 0) return pc_modifier::ctrl;
+    if ((modifiers & modifier_shift) != 0) return pc_modifier::shift;
     return pc_modifier::none;
 }
 

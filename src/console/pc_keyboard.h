@@ -67,9 +67,9 @@ inline constexpr pc_key_forms tab_key{character_key(tab_character), two_code_key
                                       two_code_key(165)};
 
 // The modifiers held, as a bit set.
-inline constexpr unsigned key_shift = 1;
-inline constexpr unsigned key_ctrl = 2;
-inline constexpr unsigned key_alt = 4;
+inline constexpr unsigned modifier_shift = 1;
+inline constexpr unsigned modifier_ctrl = 2;
+inline constexpr unsigned modifier_alt = 4;
 
 enum class pc_modifier { none, shift, ctrl, alt };
 

@@ -9,6 +9,8 @@ std::string fill_format(const char* format, const char* text) {
 }
 
 std::vector<std::string_view> split_at(std::string_view text, std::string_view separator) {
+    // An empty separator is found everywhere and would never move on.
+    if (separator.empty()) return {text};
     std::vector<std::string_view> pieces;
     for (;;) {
         const std::size_t end = text.find(separator);

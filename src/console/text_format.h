@@ -15,5 +15,5 @@ std::string fill_format(const char* format, const char* text);
 
 // The pieces of text between the separators, in order: "a; b" at "; " is
 // "a" and "b"; a text without the separator is one piece, an empty text one
-// empty piece.
+// empty piece. An empty separator separates nothing: the text is one piece.
 std::vector<std::string_view> split_at(std::string_view text, std::string_view separator);

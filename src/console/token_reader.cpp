@@ -2,12 +2,6 @@
 
 #include <cstddef>
 
-namespace {
-
-constexpr char end_of_file_byte = 0x1A;
-
-}  // namespace
-
 bool is_token_space(char byte) {
     return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }

@@ -2,10 +2,16 @@
 // file or terminal: the platform layer supplies the lines.
 #pragma once
 
-#include <functional>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+
+// A line of input keeps at most this many bytes, typed or read.
+inline constexpr std::size_t longest_kept_line = 4096;
+
+// Ctrl+Z ends the input; what comes before it on its line still counts.
+inline constexpr char end_of_file_byte = 0x1A;
 
 struct token_input {
     std::string line;     // bytes of the current line not yet consumed

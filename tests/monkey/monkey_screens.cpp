@@ -153,7 +153,10 @@ void expect_flat_memory(const std::vector<long>& kilobyte_samples) {
 #else
     constexpr bool size_tells = true;
 #endif
-    // A page or two of allocator slack; a leak of even a few bytes a key grows past it.
+    // Room for allocator slack. Over the three quarters of a run it measures
+    // (1,500 of the 2,000 events by default) a leak of about 175 bytes an
+    // event grows past it; a smaller leak needs a longer run
+    // (NETOMIRU_MONKEY_EVENTS) to show.
     constexpr long memory_tolerance_kilobytes = 256;
     std::string samples;
     for (long sample : kilobyte_samples) samples += " " + std::to_string(sample);

@@ -15,6 +15,7 @@ class ConvertText : public testing::TestWithParam<conversion_case> {};
 
 TEST_P(ConvertText, GivesTheExactBytes) {
     const conversion_case& c = GetParam();
+    SCOPED_TRACE(c.codeset);
     iconv_t conversion = open_conversion_from_utf8(c.codeset);
     ASSERT_NE(conversion, no_conversion) << c.codeset;
     EXPECT_EQ(convert_text(conversion, c.utf8), c.expected);

@@ -95,6 +95,7 @@ protected:
 
 TEST_P(ScriptedFailure, TheCallerCarriesOnAsItShould) {
     const seam_case& c = GetParam();
+    SCOPED_TRACE(c.name);
     if (c.error == 0) {
         script_short_write(c.nth, c.short_write);
     } else {

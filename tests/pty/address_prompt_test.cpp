@@ -154,6 +154,7 @@ TEST(AddressPrompt, AResizeWhileTheLineIsTypedShowsItAgainAtOnce) {
     type_and_expect(session, label_row, line.text + "\x1b[H" + repeated("\x1b[C", 50), line);
     std::vector<window_change> changes;
     for (const int width : {40, 20, 100}) {
+        SCOPED_TRACE("resized to " + std::to_string(width) + " columns");
         changes.push_back({session.output.size(), width});
         const winsize size{rows, static_cast<unsigned short>(width), 0, 0};
         ASSERT_EQ(::ioctl(session.master, TIOCSWINSZ, &size), 0);

@@ -57,7 +57,7 @@ TEST(ProgramSession, MenuArrowAboutPageAndQuitThroughTheInterpreter) {
     ASSERT_TRUE(wait_for_text(session, "(*)TRACERT\r\n"));
     for (const char* marked : {"(*)IPCONFIG", "(*)NETSTAT", "(*)NSLOOKUP", "(*)各コマンドのヘルプ", "(*)このソフトについて"}) {
         send_bytes(session, down);
-        ASSERT_TRUE(wait_for_text(session, marked));
+        ASSERT_TRUE(wait_for_text(session, marked)) << "waiting for " << marked;
     }
     send_bytes(session, "\r");
     ASSERT_TRUE(wait_for_text(session, about_first_line + "\r\n"));

@@ -2,6 +2,8 @@
 // that tables of cases stay readable.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -22,3 +24,11 @@ std::string report_text(const std::string& command_line);
 
 // What the scripted console shows for a command line that ran.
 std::string run_mark(const std::string& command_line);
+
+// Texts and screens compared for EXPECT_PRED_FORMAT2(same_text, shown, expected):
+// on a difference the rows of both as text, row by row, where GoogleTest
+// would show Japanese as \xE3\x83... escapes. Control characters show as \xNN.
+testing::AssertionResult same_text(const char* shown_expression, const char* expected_expression,
+                                   const std::string& shown, const std::string& expected);
+testing::AssertionResult same_text(const char* shown_expression, const char* expected_expression,
+                                   const std::vector<std::string>& shown, const std::vector<std::string>& expected);

@@ -73,7 +73,7 @@ TEST_P(AddressRow, AcceptedAddressRunsAndIsReported) {
         expected.push_back(row.prompt + "127.0.0.1\n" + run);
     }
     expected.push_back(row.menu(row.entry));
-    EXPECT_EQ(screens(), expected);
+    EXPECT_PRED_FORMAT2(same_text, screens(), expected);
     EXPECT_EQ(commands_run(), std::vector<std::string>{command});
     EXPECT_EQ(keys_left(), 0u);
 }
@@ -92,7 +92,7 @@ TEST_P(AddressRow, LongestAddressRunsAndOneMoreCharacterIsRefused) {
     std::vector<std::string> expected = menus_down_to(row);
     expected.push_back(row.prompt + too_long + "\n" + input_error + pause_text());
     expected.push_back(row.menu(row.entry));
-    EXPECT_EQ(screens(), expected);
+    EXPECT_PRED_FORMAT2(same_text, screens(), expected);
     EXPECT_EQ(keys_left(), 0u);
 }
 
@@ -102,7 +102,7 @@ TEST_P(AddressRow, EndOfInputIsRefusedWithoutRunningAnything) {
     std::vector<std::string> expected = menus_down_to(row);
     expected.push_back(row.prompt + input_error + pause_text());
     expected.push_back(row.menu(row.entry));
-    EXPECT_EQ(screens(), expected);
+    EXPECT_PRED_FORMAT2(same_text, screens(), expected);
     EXPECT_TRUE(commands_run().empty());
     EXPECT_EQ(keys_left(), 0u);
 }
@@ -123,7 +123,7 @@ TEST(AddressPrompt, NothingOutsideTheAcceptedCharactersReachesTheInterpreter) {
     }
     for (const char* address : {"::1", "fe80::1", "localhost", "_a-b.c"}) {
         run_entry_once(rows[0], std::string(address) + "\n");
-        EXPECT_EQ(commands_run(), std::vector<std::string>{std::string("ping ") + address});
+        EXPECT_EQ(commands_run(), std::vector<std::string>{std::string("ping ") + address}) << address;
     }
 }
 
@@ -131,7 +131,7 @@ TEST(AddressPrompt, QIsAnAddressNotAWayBack) {
     start_script(keys({press_enter, press_q, press_q}), "q\n");
     ping_screen();
     EXPECT_EQ(commands_run(), std::vector<std::string>{"ping q"});
-    EXPECT_EQ(screens().back(), ping_menu_screen(0));
+    EXPECT_PRED_FORMAT2(same_text, screens().back(), ping_menu_screen(0));
     EXPECT_EQ(keys_left(), 0u);
 }
 
@@ -139,7 +139,7 @@ TEST(AddressPrompt, BlankLinesKeepThePromptWaitingWithoutRepeatingIt) {
     start_script(keys({press_enter, press_enter, press_q}), "\n   \n\t\n127.0.0.1\n");
     ping_screen();
     ASSERT_GE(screens().size(), 2u);
-    EXPECT_EQ(screens()[1], host_prompt + "\n   \n\t\n127.0.0.1\n");
+    EXPECT_PRED_FORMAT2(same_text, screens()[1], host_prompt + "\n   \n\t\n127.0.0.1\n");
     EXPECT_EQ(commands_run(), std::vector<std::string>{"ping 127.0.0.1"});
 }
 
@@ -187,7 +187,7 @@ TEST_P(EndOfInput, EveryLaterPromptIsRefusedAndTheMenuComesBack) {
     std::size_t seen = 0;
     for (std::size_t at = 0; (at = transcript().find(input_error, at)) != std::string::npos; ++at) ++seen;
     EXPECT_EQ(seen, refusals);
-    EXPECT_EQ(screens().back(), ping_menu_screen(0));
+    EXPECT_PRED_FORMAT2(same_text, screens().back(), ping_menu_screen(0));
     EXPECT_EQ(keys_left(), 0u);
 }
 
@@ -205,10 +205,10 @@ TEST(AddressScreens, NslookupHasThreeEntriesWithTheRuleBeforeHelp) {
     nslookup_screen();
     const std::vector<std::string> drawn = screens();
     ASSERT_EQ(drawn.size(), 3u);
-    EXPECT_EQ(drawn[1], nslookup_menu_screen(1));
+    EXPECT_PRED_FORMAT2(same_text, drawn[1], nslookup_menu_screen(1));
     EXPECT_NE(drawn[1].find("( )指定DNS情報の表示\n" + menu_rule_line + "(*)ヘルプ\n( )戻る\n" + menu_rule_line),
               std::string::npos);
-    EXPECT_EQ(drawn[2], nslookup_menu_screen(2));
+    EXPECT_PRED_FORMAT2(same_text, drawn[2], nslookup_menu_screen(2));
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ class AddressCharacters : public testing::TestWithParam<character_case> {};
 
 TEST_P(AddressCharacters, OnlyLettersDigitsDotHyphenUnderscoreAndColonPass) {
     const character_case& c = GetParam();
+    SCOPED_TRACE("address " + testing::PrintToString(c.address));
     for (const char* command_template : all_templates) {
         EXPECT_EQ(accept_address(command_template, c.address), c.accepted) << command_template;
     }

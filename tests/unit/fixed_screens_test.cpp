@@ -53,7 +53,7 @@ TEST_P(FixedEntry, RunsItsCommandLineAndComesBackWithTheEntryMarked) {
         expected.push_back(run);
     }
     expected.push_back(c.menu(c.entry));
-    EXPECT_EQ(screens(), expected);
+    EXPECT_PRED_FORMAT2(same_text, screens(), expected);
     EXPECT_EQ(commands_run(), std::vector<std::string>{c.command});
     EXPECT_EQ(keys_left(), 0u);
 }
@@ -69,9 +69,11 @@ TEST(ProtocolChoice, OnlyEnterLeavesItAndOtherKeysOnlyRedraw) {
     netstat_screen();
     const std::vector<std::string> drawn = screens();
     ASSERT_EQ(drawn.size(), 13u);
-    for (std::size_t i = 4; i < 11; ++i) EXPECT_EQ(drawn[i], protocol_menu_screen(0)) << i;
-    EXPECT_EQ(drawn[11], protocol_menu_screen(0) + run_mark("netstat -p tcp") + report_text("netstat -p tcp") + pause_text());
-    EXPECT_EQ(drawn[12], netstat_menu_screen(3));
+    for (std::size_t i = 4; i < 11; ++i) EXPECT_PRED_FORMAT2(same_text, drawn[i], protocol_menu_screen(0)) << i;
+    EXPECT_PRED_FORMAT2(same_text, drawn[11],
+                        protocol_menu_screen(0) + run_mark("netstat -p tcp") + report_text("netstat -p tcp") +
+                            pause_text());
+    EXPECT_PRED_FORMAT2(same_text, drawn[12], netstat_menu_screen(3));
     EXPECT_EQ(commands_run(), std::vector<std::string>{"netstat -p tcp"});
     EXPECT_EQ(keys_left(), 0u);
 }
@@ -82,8 +84,9 @@ TEST(ProtocolChoice, AMultibyteCharacterIsOneKeyThatOnlyRedraws) {
         netstat_screen();
         const std::vector<std::string> drawn = screens();
         ASSERT_EQ(drawn.size(), 7u) << c.name;
-        EXPECT_EQ(drawn[4], protocol_menu_screen(0)) << c.name;
-        EXPECT_EQ(drawn[5], protocol_menu_screen(0) + run_mark("netstat -p tcp") + report_text("netstat -p tcp") +
+        EXPECT_PRED_FORMAT2(same_text, drawn[4], protocol_menu_screen(0)) << c.name;
+        EXPECT_PRED_FORMAT2(same_text, drawn[5],
+                            protocol_menu_screen(0) + run_mark("netstat -p tcp") + report_text("netstat -p tcp") +
                                 pause_text())
             << c.name;
         EXPECT_EQ(keys_left(), 0u) << c.name;
@@ -91,7 +94,8 @@ TEST(ProtocolChoice, AMultibyteCharacterIsOneKeyThatOnlyRedraws) {
 }
 
 TEST(ProtocolChoice, HasNoRuleBetweenItsItemsButKeepsItsFrame) {
-    EXPECT_EQ(protocol_menu_screen(1), menu_rule_line + "TCPかUDPの選択\n" + menu_rule_line + "( )TCP\n(*)UDP\n" + menu_rule_line);
+    EXPECT_PRED_FORMAT2(same_text, protocol_menu_screen(1),
+                        menu_rule_line + "TCPかUDPの選択\n" + menu_rule_line + "( )TCP\n(*)UDP\n" + menu_rule_line);
     start_script(keys({to_protocol_entry, press_enter, press_down, press_down, press_enter, press_enter, press_q}));
     netstat_screen();
     EXPECT_NE(transcript().find(std::string(clear_mark) + protocol_menu_screen(1) + run_mark("netstat -p udp")),

@@ -23,9 +23,12 @@ TEST(HelpMenu, EachEntryShowsThePageOfTheCommandItNames) {
         help_menu();
         const std::vector<std::string> drawn = screens();
         ASSERT_EQ(drawn.size(), static_cast<std::size_t>(entry) + 3);
-        for (int i = 0; i <= entry; ++i) EXPECT_EQ(drawn[static_cast<std::size_t>(i)], help_menu_screen(i));
-        EXPECT_EQ(drawn[static_cast<std::size_t>(entry) + 1], page_screen(*pages_in_menu_order[entry]));
-        EXPECT_EQ(drawn.back(), help_menu_screen(entry));
+        for (int i = 0; i <= entry; ++i) {
+            EXPECT_PRED_FORMAT2(same_text, drawn[static_cast<std::size_t>(i)], help_menu_screen(i));
+        }
+        EXPECT_PRED_FORMAT2(same_text, drawn[static_cast<std::size_t>(entry) + 1],
+                            page_screen(*pages_in_menu_order[entry]));
+        EXPECT_PRED_FORMAT2(same_text, drawn.back(), help_menu_screen(entry));
         EXPECT_TRUE(commands_run().empty());
         EXPECT_EQ(keys_left(), 0u);
     }
@@ -34,7 +37,7 @@ TEST(HelpMenu, EachEntryShowsThePageOfTheCommandItNames) {
 TEST(HelpMenu, RuleStandsBeforeBackAndBackLeaves) {
     start_script(keys({repeated(press_down, 5), press_enter, press_q}));
     help_menu();
-    EXPECT_EQ(screens().back(), help_menu_screen(5));
+    EXPECT_PRED_FORMAT2(same_text, screens().back(), help_menu_screen(5));
     EXPECT_NE(screens().back().find("( )NSLOOKUP\n" + menu_rule_line + "(*)戻る\n"), std::string::npos);
     EXPECT_EQ(keys_left(), 1u);
 }
@@ -54,7 +57,7 @@ TEST_P(ScreenHelp, HelpEntryShowsTheSamePageAsTheHelpMenu) {
     c.screen();
     const std::vector<std::string> drawn = screens();
     ASSERT_EQ(drawn.size(), static_cast<std::size_t>(c.help_entry) + 3);
-    EXPECT_EQ(drawn[static_cast<std::size_t>(c.help_entry) + 1], page_screen(*c.pieces));
+    EXPECT_PRED_FORMAT2(same_text, drawn[static_cast<std::size_t>(c.help_entry) + 1], page_screen(*c.pieces));
     EXPECT_TRUE(commands_run().empty());
 }
 

@@ -365,6 +365,9 @@ TEST(KeyDecoderStream, FunctionKeysNeverLeakTheirLetter) {
     for (const std::string& bytes :
          {esc + "OQ", esc + "[1;2Q", esc + "[12~", esc + "Oq", esc + esc + "OQ", esc + "[113;3u", esc + "[27;5;113~",
           esc + "[>1;2Q", esc + "[13;5u", esc + "[1;130Q", esc + "[113;3:1u", esc + "[57414;3u"}) {
+        std::string spelled;  // ESC as a word, so that the trace shows it
+        for (char byte : bytes) spelled += byte == esc[0] ? std::string("ESC ") : std::string(1, byte);
+        SCOPED_TRACE("sequence " + spelled);
         for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
             const bool only_escapes_before_the_cut = bytes.find_first_not_of(esc) >= cut;
             for (int pause : {escape_timeout_ms - 1, escape_timeout_ms, 80, split_sequence_window_ms - 1, 5000}) {

@@ -92,7 +92,7 @@ void expect_shown(const prompt_on_screen& prompt, const std::string& context) {
 
 // Types the keys, checking the screen after each; Enter leaves the cursor at
 // the start of the row below the line, the screen unchanged.
-void type_and_check(prompt_on_screen& prompt, const keys& typed, const std::string& context) {
+void type_and_check(prompt_on_screen& prompt, const typed_keys& typed, const std::string& context) {
     for (std::size_t i = 0; i < typed.codes.size(); ++i) {
         const std::string where = context + ", key " + std::to_string(i);
         const expected_screen before = written_plainly(prompt);
@@ -110,7 +110,7 @@ void type_and_check(prompt_on_screen& prompt, const keys& typed, const std::stri
 struct screen_case {
     const char* name;
     std::vector<std::string> earlier_lines;  // for Up and Down
-    keys typed;
+    typed_keys typed;
     std::string line;  // delivered
 };
 
@@ -128,28 +128,28 @@ const std::string a110(110, 'a');
 const std::string wide_and_narrow = "日本a語テスト1ネットワーク2ア";  // full-width characters at every parity
 
 const screen_case screen_cases[] = {
-    {"home_then_insert", {}, {keys::bytes(a110), home, "Z\r"}, "Z" + a110},
-    {"backspaces_across_rows", {}, {keys::bytes(std::string(95, 'b')), keys::repeated("\b", 25), "\r"},
+    {"home_then_insert", {}, {typed_keys::bytes(a110), home, "Z\r"}, "Z" + a110},
+    {"backspaces_across_rows", {}, {typed_keys::bytes(std::string(95, 'b')), typed_keys::repeated("\b", 25), "\r"},
      std::string(70, 'b')},
-    {"escape_clears_every_row", {}, {keys::bytes(std::string(100, 'x')), "\x1bnew\r"}, "new"},
-    {"ctrl_u_from_the_middle", {}, {keys::bytes(std::string(130, 'y')), keys::repeated(left, 50), "\x15q\r"}, "q"},
+    {"escape_clears_every_row", {}, {typed_keys::bytes(std::string(100, 'x')), "\x1bnew\r"}, "new"},
+    {"ctrl_u_from_the_middle", {}, {typed_keys::bytes(std::string(130, 'y')), typed_keys::repeated(left, 50), "\x15q\r"}, "q"},
     {"the_longest_address_edited_across_the_wrap", {},
-     {keys::bytes(longest_address), keys::repeated(left, 30), keys::repeated(delete_key, 3), "abc", home,
-      keys::repeated(right, 70), "\b\b", "XY", end, "\b", keys::repeated(left, 62), keys::repeated(right, 5), "\r"},
+     {typed_keys::bytes(longest_address), typed_keys::repeated(left, 30), typed_keys::repeated(delete_key, 3), "abc", home,
+      typed_keys::repeated(right, 70), "\b\b", "XY", end, "\b", typed_keys::repeated(left, 62), typed_keys::repeated(right, 5), "\r"},
      longest_address.substr(0, 68) + "XY" + longest_address.substr(70, 22) + "abc" + longest_address.substr(95, 26)},
     {"full_width_characters_at_the_row_ends", {},
-     {keys::bytes(wide_and_narrow + wide_and_narrow + wide_and_narrow), home, "x", keys::repeated(right, 9), "\b",
-      keys::repeated(delete_key, 2), end, keys::repeated("\b", 3), "\r"},
+     {typed_keys::bytes(wide_and_narrow + wide_and_narrow + wide_and_narrow), home, "x", typed_keys::repeated(right, 9), "\b",
+      typed_keys::repeated(delete_key, 2), end, typed_keys::repeated("\b", 3), "\r"},
      "x日本a語テスト1ワーク2ア" + wide_and_narrow + "日本a語テスト1ネットワー"},
     // Each shift by one column puts a narrow character in a row's last column
     // somewhere, and a full-width one where that no longer fits.
     {"shifting_by_one_across_the_row_ends", {},
-     {keys::bytes(std::string(11, 'b') + wide_and_narrow + std::string(31, 'c') + wide_and_narrow), home,
-      keys::repeated(delete_key, 6), "xxxxxxxxxxxxxxxx", "\r"},
+     {typed_keys::bytes(std::string(11, 'b') + wide_and_narrow + std::string(31, 'c') + wide_and_narrow), home,
+      typed_keys::repeated(delete_key, 6), "xxxxxxxxxxxxxxxx", "\r"},
      "xxxxxxxxxxxxxxxx" + std::string(5, 'b') + wide_and_narrow + std::string(31, 'c') + wide_and_narrow},
     {"recalled_lines_longer_and_shorter", {longest_address, "short"},
      {"typed", up, up, down, up, home, delete_key, down, down, "\r"}, ""},
-    {"tab_vertical_tab_and_form_feed_shown_as_blanks", {}, {keys::bytes(std::string(75, 't')), "\ta\vb\fc", home, "\t\r"},
+    {"tab_vertical_tab_and_form_feed_shown_as_blanks", {}, {typed_keys::bytes(std::string(75, 't')), "\ta\vb\fc", home, "\t\r"},
      "\t" + std::string(75, 't') + "\ta\vb\fc"},
 };
 
@@ -165,13 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
 // it was, cut to the new width, as xterm does.
 TEST(PromptScreen, AResizeShowsTheLineAgainFromItsFirstRow) {
     prompt_on_screen prompt = start_prompt(80);
-    type_and_check(prompt, {keys::bytes(longest_address), home, keys::repeated(right, 50)}, "typed at 80");
+    type_and_check(prompt, {typed_keys::bytes(longest_address), home, typed_keys::repeated(right, 50)}, "typed at 80");
     const struct {
         int columns = 0;
-        keys then;
+        typed_keys then;
     } steps[] = {
-        {40, "Z"}, {20, {keys::repeated(right, 30), "\b"}}, {6, {"ab", end}}, {5, left}, {100, {home, "W"}},
-        {33, {end, "\b"}}, {81, ""}, {80, keys::repeated(left, 3)},
+        {40, "Z"}, {20, {typed_keys::repeated(right, 30), "\b"}}, {6, {"ab", end}}, {5, left}, {100, {home, "W"}},
+        {33, {end, "\b"}}, {81, ""}, {80, typed_keys::repeated(left, 3)},
     };
     for (const auto& step : steps) {
         const std::string context = "at " + std::to_string(step.columns) + " columns";
@@ -186,7 +186,7 @@ TEST(PromptScreen, AResizeShowsTheLineAgainFromItsFirstRow) {
 
 TEST(PromptScreen, TheSameWidthAgainWritesNothing) {
     prompt_on_screen prompt = start_prompt(80);
-    type_and_check(prompt, keys::bytes(longest_address), "typed");
+    type_and_check(prompt, typed_keys::bytes(longest_address), "typed");
     std::string echo;
     change_width(prompt.editor, 80, echo);
     EXPECT_EQ(echo, "");

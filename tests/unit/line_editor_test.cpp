@@ -20,7 +20,7 @@ struct typed_line {
 
 // Types the keys into a fresh line, on a window columns wide behind the
 // label, until it ends.
-typed_line type_keys(character_encoding encoding, line_history& history, const keys& typed, int columns = 80,
+typed_line type_keys(character_encoding encoding, line_history& history, const typed_keys& typed, int columns = 80,
                      std::string_view label = "") {
     line_editor editor = new_line(encoding, columns, label);
     typed_line result;
@@ -45,7 +45,7 @@ std::string in_rows(const std::string& text, std::size_t columns) {
 struct editing_case {
     const char* name;
     character_encoding encoding;
-    keys typed;
+    typed_keys typed;
     line_outcome outcome;
     std::string line;
     std::string echo;
@@ -107,12 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "a \x1b[Db \x1b[D  \x1b[D\n"},
         // F1, an unknown sequence, Ctrl+A, Alt+x: consumed, nothing shown.
         editing_case{"other_keys_change_nothing", utf8,
-                     {"a", keys::extended(59), keys::extended(255), "\x01", keys::extended(45), "b\r"}, delivered,
+                     {"a", typed_keys::extended(59), typed_keys::extended(255), "\x01", typed_keys::extended(45), "b\r"}, delivered,
                      "ab", "ab\n"},
         // A lead byte whose character never comes is kept as it is.
         editing_case{"broken_utf8_kept_byte_by_byte", utf8, "\xe3" "a\b\r", delivered, "\xe3",
                      "\xe3" "a\x1b[D\x1b[J\n"},
-        editing_case{"nothing_beyond_4096_bytes_kept", utf8, keys::bytes(std::string(4096, 'a') + "bc\r"),
+        editing_case{"nothing_beyond_4096_bytes_kept", utf8, typed_keys::bytes(std::string(4096, 'a') + "bc\r"),
                      delivered, std::string(4096, 'a'), in_rows(std::string(4096, 'a'), 80) + "\n"}),
     [](const testing::TestParamInfo<editing_case>& case_info) { return std::string(case_info.param.name); });
 
@@ -124,7 +124,7 @@ TEST(LineEcho, AtTheEndOfARow) {
         const char* name;
         int columns;
         const char* label;
-        keys typed;
+        typed_keys typed;
         std::string echo;
     } cases[] = {
         {"filling the last column leaves the cursor there", 10, "", "0123456789", "0123456789"},
@@ -177,7 +177,7 @@ TEST(LineHistory, UpAndDownRecallTheLinesOfEarlierPrompts) {
 
 TEST(LineHistory, KeepsTheLatestLinesOnly) {
     line_history history;
-    for (std::size_t i = 0; i <= kept_history_lines; ++i) type_keys(utf8, history, keys::bytes(std::to_string(i) + "\r"));
+    for (std::size_t i = 0; i <= kept_history_lines; ++i) type_keys(utf8, history, typed_keys::bytes(std::to_string(i) + "\r"));
     ASSERT_EQ(history.lines.size(), kept_history_lines);
     EXPECT_EQ(history.lines.front(), "1");
     EXPECT_EQ(history.lines.back(), std::to_string(kept_history_lines));

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "support/case_names.h"
+#include "support/expected_screens.h"
 #include "support/expected_texts.h"
 #include "support/scripted_console.h"
 
@@ -29,15 +30,20 @@ class SubMenu : public testing::TestWithParam<sub_menu_case> {};
 TEST_P(SubMenu, OpensOnItsFirstEntryAndReturnsWithTheMainEntryStillMarked) {
     const sub_menu_case& c = GetParam();
     const key_press to_back = repeated(press_down, c.item_count - 1);
-    const std::vector<std::vector<int>> ways_back = {keys({press_q}), keys({press_shift_q}), keys({to_back, press_enter})};
-    for (const std::vector<int>& way_back : ways_back) {
+    const struct {
+        const char* name;
+        std::vector<int> keys;
+    } ways_back[] = {{"q", keys({press_q})}, {"Q", keys({press_shift_q})}, {"Enter on 戻る", keys({to_back, press_enter})}};
+    for (const auto& way : ways_back) {
+        SCOPED_TRACE(std::string("back by ") + way.name);
+        const std::vector<int>& way_back = way.keys;
         start_script(keys({repeated(press_down, c.main_entry), press_enter, way_back, press_q}));
         main_menu();
         const std::vector<std::string> drawn = screens();
         ASSERT_GE(drawn.size(), static_cast<std::size_t>(c.main_entry) + 3);
-        EXPECT_EQ(drawn[static_cast<std::size_t>(c.main_entry) + 1], c.menu(0));
-        EXPECT_EQ(drawn[drawn.size() - 2], c.menu(way_back.size() == 1 ? 0 : c.item_count - 1));
-        EXPECT_EQ(drawn.back(), main_menu_screen(c.main_entry));
+        EXPECT_PRED_FORMAT2(same_text, drawn[static_cast<std::size_t>(c.main_entry) + 1], c.menu(0));
+        EXPECT_PRED_FORMAT2(same_text, drawn[drawn.size() - 2], c.menu(way_back.size() == 1 ? 0 : c.item_count - 1));
+        EXPECT_PRED_FORMAT2(same_text, drawn.back(), main_menu_screen(c.main_entry));
         EXPECT_TRUE(commands_run().empty());
         EXPECT_EQ(keys_left(), 0u);
     }
@@ -50,8 +56,9 @@ TEST_P(SubMenu, ANewVisitMarksTheFirstEntryAgain) {
     const std::vector<std::string> drawn = screens();
     ASSERT_GE(drawn.size(), 5u);
     const std::vector<std::string> last_five(drawn.end() - 5, drawn.end());
-    EXPECT_EQ(last_five, (std::vector<std::string>{c.menu(0), c.menu(1), main_menu_screen(c.main_entry), c.menu(0),
-                                                   main_menu_screen(c.main_entry)}));
+    EXPECT_PRED_FORMAT2(same_text, last_five,
+                        (std::vector<std::string>{c.menu(0), c.menu(1), main_menu_screen(c.main_entry), c.menu(0),
+                                                  main_menu_screen(c.main_entry)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, SubMenu, testing::ValuesIn(sub_menus),

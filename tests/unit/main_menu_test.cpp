@@ -10,9 +10,10 @@ namespace {
 
 TEST(MainMenu, StartsOnAClearedScreenWithPingMarkedAndLeavesOnQ) {
     for (const key_press& quit : {press_q, press_shift_q}) {
+        SCOPED_TRACE(quit == press_q ? "left on q" : "left on Q");
         start_script(keys({quit}));
         main_menu();
-        EXPECT_EQ(transcript(), std::string(clear_mark) + main_menu_screen(0));
+        EXPECT_PRED_FORMAT2(same_text, transcript(), std::string(clear_mark) + main_menu_screen(0));
         EXPECT_TRUE(commands_run().empty());
     }
 }
@@ -21,7 +22,7 @@ TEST(MainMenu, RuleStandsBetweenNslookupAndTheHelpEntry) {
     start_script(keys({repeated(press_down, 5), press_q}));
     main_menu();
     const std::string last = screens().back();
-    EXPECT_EQ(last, main_menu_screen(5));
+    EXPECT_PRED_FORMAT2(same_text, last, main_menu_screen(5));
     EXPECT_NE(last.find("( )NSLOOKUP\n" + menu_rule_line + "(*)各コマンドのヘルプ\n"), std::string::npos);
 }
 
@@ -30,16 +31,16 @@ TEST(MainMenu, MarkerStopsAtBothEnds) {
     main_menu();
     const std::vector<std::string> drawn = screens();
     ASSERT_EQ(drawn.size(), 11u);
-    EXPECT_EQ(drawn[1], main_menu_screen(0));
-    EXPECT_EQ(drawn[8], main_menu_screen(7));
-    EXPECT_EQ(drawn[9], main_menu_screen(7));
-    EXPECT_EQ(drawn[10], main_menu_screen(7));
+    EXPECT_PRED_FORMAT2(same_text, drawn[1], main_menu_screen(0));
+    EXPECT_PRED_FORMAT2(same_text, drawn[8], main_menu_screen(7));
+    EXPECT_PRED_FORMAT2(same_text, drawn[9], main_menu_screen(7));
+    EXPECT_PRED_FORMAT2(same_text, drawn[10], main_menu_screen(7));
 }
 
 TEST(MainMenu, EnterOnQuitEndsWithoutClearingTheMenu) {
     start_script(keys({repeated(press_down, 7), press_enter, press_q}));
     main_menu();
-    EXPECT_EQ(screens().back(), main_menu_screen(7));
+    EXPECT_PRED_FORMAT2(same_text, screens().back(), main_menu_screen(7));
     EXPECT_EQ(keys_left(), 1u);
 }
 
@@ -48,15 +49,15 @@ TEST(MainMenu, AboutPageShowsOnAClearedScreenAndReturnsWithItsEntryMarked) {
     main_menu();
     const std::vector<std::string> drawn = screens();
     ASSERT_EQ(drawn.size(), 9u);
-    EXPECT_EQ(drawn[7], page_screen(about_pieces));
-    EXPECT_EQ(drawn[8], main_menu_screen(6));
+    EXPECT_PRED_FORMAT2(same_text, drawn[7], page_screen(about_pieces));
+    EXPECT_PRED_FORMAT2(same_text, drawn[8], main_menu_screen(6));
     EXPECT_EQ(keys_left(), 0u);
 }
 
 TEST(MainMenu, AnArrowEndingTheAboutPageDoesNotMoveTheMarker) {
     start_script(keys({repeated(press_down, 6), press_enter, press_up, press_q}));
     main_menu();
-    EXPECT_EQ(screens().back(), main_menu_screen(6));
+    EXPECT_PRED_FORMAT2(same_text, screens().back(), main_menu_screen(6));
     EXPECT_EQ(keys_left(), 0u);
 }
 

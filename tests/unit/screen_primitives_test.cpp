@@ -21,7 +21,7 @@ TEST(ShowMenu, DrawsFrameTitleItemsAndTheRuleBeforeTheTail) {
     const char* const items[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
     start_script({});
     show_menu(8, 3, 5, items, "Main");
-    EXPECT_EQ(transcript(), std::string(clear_mark) +
+    EXPECT_PRED_FORMAT2(same_text, transcript(), std::string(clear_mark) +
                                 "--------------------------------------\n"
                                 "Main\n"
                                 "--------------------------------------\n"
@@ -35,15 +35,16 @@ TEST(ShowMenu, TailCountZeroPutsNoRuleAmongTheItems) {
     const char* const items[] = {"TCP", "UDP"};
     start_script({});
     show_menu(2, 0, 1, items, "P");
-    EXPECT_EQ(screens().back(), menu_screen("P", {"TCP", "UDP"}, 0, 1));
-    EXPECT_EQ(screens().back(), menu_rule_line + "P\n" + menu_rule_line + "( )TCP\n(*)UDP\n" + menu_rule_line);
+    EXPECT_PRED_FORMAT2(same_text, screens().back(), menu_screen("P", {"TCP", "UDP"}, 0, 1));
+    EXPECT_PRED_FORMAT2(same_text, screens().back(),
+                        menu_rule_line + "P\n" + menu_rule_line + "( )TCP\n(*)UDP\n" + menu_rule_line);
 }
 
 TEST(ShowMenu, PrintsTextsThroughFormatsUnchanged) {
     const char* const items[] = {"100%s", "b"};
     start_script({});
     show_menu(2, 1, 0, items, "%d");
-    EXPECT_EQ(screens().back(), menu_screen("%d", {"100%s", "b"}, 1, 0));
+    EXPECT_PRED_FORMAT2(same_text, screens().back(), menu_screen("%d", {"100%s", "b"}, 1, 0));
 }
 
 struct key_case {
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WaitAnyKey, PrintsRuleAndPromptAndTakesOneKey) {
     start_script(keys({press_q, press_q}));
     wait_any_key();
-    EXPECT_EQ(transcript(), pause_text());
+    EXPECT_PRED_FORMAT2(same_text, transcript(), pause_text());
     EXPECT_EQ(keys_left(), 1u);
 }
 
@@ -102,7 +103,7 @@ TEST(WaitAnyKey, TakesATwoCodeKeyWhole) {
 TEST(ReportRun, NamesTheCommandLineBetweenCornerBrackets) {
     start_script({});
     report_run("ping 127.0.0.1");
-    EXPECT_EQ(transcript(), report_rule_line + "「ping 127.0.0.1」を実行しました。\n");
+    EXPECT_PRED_FORMAT2(same_text, transcript(), report_rule_line + "「ping 127.0.0.1」を実行しました。\n");
 }
 
 TEST(ShowPage, ClearsThenPrintsPiecesBackToBackThenPauses) {
@@ -111,7 +112,7 @@ TEST(ShowPage, ClearsThenPrintsPiecesBackToBackThenPauses) {
     show_page(text);
     ASSERT_EQ(screens().size(), 1u);
     EXPECT_EQ(transcript().find(clear_mark), 0u);
-    EXPECT_EQ(screens()[0], "first line\nruns on into this\n" + pause_text());
+    EXPECT_PRED_FORMAT2(same_text, screens()[0], "first line\nruns on into this\n" + pause_text());
 }
 
 TEST(RunMenu, EveryKeyThatIsNotAnActionOnlyRedraws) {
@@ -121,7 +122,9 @@ TEST(RunMenu, EveryKeyThatIsNotAnActionOnlyRedraws) {
     EXPECT_TRUE(performed.empty());
     const std::vector<std::string> drawn = screens();
     ASSERT_EQ(drawn.size(), 9u);
-    for (const std::string& screen : drawn) EXPECT_EQ(screen, menu_screen("Title", three_texts, 1, 0));
+    for (const std::string& screen : drawn) {
+        EXPECT_PRED_FORMAT2(same_text, screen, menu_screen("Title", three_texts, 1, 0));
+    }
 }
 
 TEST(RunMenu, EnterPerformsTheMarkedEntryAndKeepsTheMarker) {
@@ -129,7 +132,7 @@ TEST(RunMenu, EnterPerformsTheMarkedEntryAndKeepsTheMarker) {
     start_script(keys({press_down, press_enter, press_enter, press_shift_q}));
     run_three_menu([&](int entry) { performed.push_back(entry); });
     EXPECT_EQ(performed, (std::vector<int>{1, 1}));
-    EXPECT_EQ(screens().back(), menu_screen("Title", three_texts, 1, 1));
+    EXPECT_PRED_FORMAT2(same_text, screens().back(), menu_screen("Title", three_texts, 1, 1));
     EXPECT_EQ(keys_left(), 0u);
 }
 
@@ -139,7 +142,7 @@ TEST(RunMenu, EnterOnTheLastEntryLeavesAtOnce) {
     run_three_menu([&](int) { performed = true; });
     EXPECT_FALSE(performed);
     EXPECT_EQ(keys_left(), 1u);
-    EXPECT_EQ(screens().back(), menu_screen("Title", three_texts, 1, 2));
+    EXPECT_PRED_FORMAT2(same_text, screens().back(), menu_screen("Title", three_texts, 1, 2));
 }
 
 TEST(RunMenu, QAtAPauseOnlyEndsThePause) {
@@ -147,23 +150,23 @@ TEST(RunMenu, QAtAPauseOnlyEndsThePause) {
     run_three_menu([](int) { wait_any_key(); });
     const std::vector<std::string> drawn = screens();
     ASSERT_EQ(drawn.size(), 3u);
-    EXPECT_EQ(drawn[0], menu_screen("Title", three_texts, 1, 0) + pause_text());
-    EXPECT_EQ(drawn[1], menu_screen("Title", three_texts, 1, 0));
-    EXPECT_EQ(drawn[2], menu_screen("Title", three_texts, 1, 1));
+    EXPECT_PRED_FORMAT2(same_text, drawn[0], menu_screen("Title", three_texts, 1, 0) + pause_text());
+    EXPECT_PRED_FORMAT2(same_text, drawn[1], menu_screen("Title", three_texts, 1, 0));
+    EXPECT_PRED_FORMAT2(same_text, drawn[2], menu_screen("Title", three_texts, 1, 1));
 }
 
 TEST(RunMenu, ATwoCodeKeyEndingAPauseIsNotSeenByTheMenu) {
     start_script(keys({press_down, press_enter, press_up, press_q}));
     run_three_menu([](int) { wait_any_key(); });
     // The up arrow ended the pause; the marker stays on the second entry.
-    EXPECT_EQ(screens().back(), menu_screen("Title", three_texts, 1, 1));
+    EXPECT_PRED_FORMAT2(same_text, screens().back(), menu_screen("Title", three_texts, 1, 1));
 }
 
 TEST(RunMenu, StartsOnTheFirstEntryEachTime) {
     start_script(keys({press_down, press_q, press_q}));
     run_three_menu([](int) {});
     run_three_menu([](int) {});
-    EXPECT_EQ(screens().back(), menu_screen("Title", three_texts, 1, 0));
+    EXPECT_PRED_FORMAT2(same_text, screens().back(), menu_screen("Title", three_texts, 1, 0));
 }
 
 // A multibyte character is one key: none of its bytes acts, and the menu is
@@ -177,7 +180,7 @@ TEST_P(WholeCharacter, AtAMenuOnlyRedrawsOnce) {
     run_three_menu([&](int entry) { performed.push_back(entry); });
     EXPECT_TRUE(performed.empty());
     const std::vector<std::string> menu = {menu_screen("Title", three_texts, 1, 0), menu_screen("Title", three_texts, 1, 0)};
-    EXPECT_EQ(screens(), menu);
+    EXPECT_PRED_FORMAT2(same_text, screens(), menu);
     EXPECT_EQ(keys_left(), 0u);
 }
 
@@ -188,7 +191,7 @@ TEST_P(WholeCharacter, EndsAPauseAndNoneOfItReachesTheMenu) {
     const std::vector<std::string> expected = {menu_screen("Title", three_texts, 1, 0) + pause_text(),
                                                menu_screen("Title", three_texts, 1, 0),
                                                menu_screen("Title", three_texts, 1, 1)};
-    EXPECT_EQ(screens(), expected);
+    EXPECT_PRED_FORMAT2(same_text, screens(), expected);
     EXPECT_EQ(keys_left(), 0u);
 }
 

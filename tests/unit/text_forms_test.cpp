@@ -1,6 +1,9 @@
-// Output text forms that no console is needed for: the "%s" of a format and
-// CR LF line breaks.
+// Output text forms that no console is needed for: the "%s" of a format,
+// pieces between separators and CR LF line breaks.
 #include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
 
 #include "console/line_breaks.h"
 #include "console/text_format.h"
@@ -13,6 +16,28 @@ TEST(TextForms, FillFormatReplacesOnlyTheFirstPlaceholder) {
     EXPECT_EQ(fill_format("no placeholder", "a"), "no placeholder");
     // The text is taken as it is, even when it holds a placeholder itself.
     EXPECT_EQ(fill_format("[%s]", "%s%d"), "[%s%d]");
+}
+
+TEST(TextForms, SplitAtGivesThePiecesBetweenSeparators) {
+    struct case_row {
+        std::string_view text;
+        std::string_view separator;
+        std::vector<std::string_view> pieces;
+    };
+    const case_row cases[] = {
+        {"a; b", "; ", {"a", "b"}},
+        {"/bin:/usr/bin", ":", {"/bin", "/usr/bin"}},
+        {":a::", ":", {"", "a", "", ""}},
+        {"no separator", ";", {"no separator"}},
+        {"", ":", {""}},
+        // An empty separator separates nothing, and the split still ends.
+        {"abc", "", {"abc"}},
+        {"", "", {""}},
+    };
+    for (const case_row& row : cases) {
+        SCOPED_TRACE(testing::Message() << "\"" << row.text << "\" at \"" << row.separator << "\"");
+        EXPECT_EQ(split_at(row.text, row.separator), row.pieces);
+    }
 }
 
 TEST(TextForms, EveryLineFeedBecomesCarriageReturnLineFeed) {

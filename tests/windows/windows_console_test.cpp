@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/windows/standard_input.h"
 #include "console/windows/text_encoding.h"
 
 namespace {
@@ -197,6 +198,22 @@ TEST(WindowsCommands, TheCommandWritesToTheProgramsStandardOutput) {
     EXPECT_EQ(run_command("echo shared"), 0);
     write_line("after");
     EXPECT_EQ(output.content(), "before\r\nshared\r\nafter\r\n");
+}
+
+// A line longer than 4096 bytes ends there as a NUL, which no address check
+// lets pass; the rest of it is the next line. Whole lines only, before the
+// test below reaches the end of standard input.
+TEST(WindowsInput, EndsALineAt4096Bytes) {
+    redirected_handle input(STD_INPUT_HANDLE, std::string(5000, 'a') + "\r\nnext\r\n");
+    std::string address;
+    ASSERT_TRUE(read_token(address));
+    EXPECT_EQ(address, std::string(1, '\0'));
+    EXPECT_EQ(input.position(), 4096L) << "read no further than the bound";
+    ASSERT_TRUE(read_token(address));
+    EXPECT_EQ(address, std::string(5000 - 4096, 'a'));
+    ASSERT_TRUE(read_token(address));
+    EXPECT_EQ(address, "next");
+    drop_typed_line();
 }
 
 // One test, as the end of standard input is final for the whole process.

@@ -4,16 +4,15 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "console/character_encoding.h"
+
 namespace {
 
 // Length of the UTF-8 character at the start of text, or 1 when it is
 // broken: a broken one is replaced byte by byte, so no good byte is lost.
-std::size_t character_length(const char* text, std::size_t size) {
+std::size_t whole_character_length(const char* text, std::size_t size) {
     const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 1;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-    if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+    const auto length = static_cast<std::size_t>(character_length(character_encoding::utf8, lead));
     if (length > size) return 1;
     for (std::size_t i = 1; i < length; ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
@@ -45,7 +44,7 @@ std::string convert_text(iconv_t conversion, std::string_view utf8_text) {
             output.resize(output.size() * 2);
         } else {
             // EILSEQ or EINVAL: a character this codeset lacks, or broken UTF-8.
-            const std::size_t skip = character_length(in, in_left);
+            const std::size_t skip = whole_character_length(in, in_left);
             in += skip;
             in_left -= skip;
             output.resize(std::max(output.size(), out_used + 1));

@@ -60,7 +60,7 @@ ssize_t read_into_decoder(Read read, int fd, std::size_t count) {
 // always belongs to the key; the second only starts the next key after
 // Alt+character, Alt+Esc or a character beyond ASCII, and none of those is
 // Enter, so the next reader is read_key again, which finds it in the decoder.
-std::size_t bytes_of_the_key(const key_decoder& current) { return lone_escape_pending(current) ? 2 : 1; }
+std::size_t bytes_a_read_may_take(const key_decoder& current) { return lone_escape_pending(current) ? 2 : 1; }
 
 // While a pause would change what the decoder gives (a lone ESC, the LF of a
 // CR LF, the window after an ESC given as Esc): takes the next byte if it
@@ -71,7 +71,7 @@ bool byte_before_pause() {
         more_came_with_it = false;
         // A terminal sends a whole sequence at once: its rest is normally
         // there already and is read without waiting.
-        if (read_into_decoder(read_once, terminal_fd_without_wait(), bytes_of_the_key(decoder)) > 0) return false;
+        if (read_into_decoder(read_once, terminal_fd_without_wait(), bytes_a_read_may_take(decoder)) > 0) return false;
     }
     for (;;) {
         const int waited = milliseconds_since_last_byte();
@@ -91,7 +91,7 @@ int read_key() {
     for (int code = 0;;) {
         if (take_key_code(decoder, code)) return code;
         if (pause_that_matters_ms(decoder) > 0 && !byte_before_pause()) continue;
-        const ssize_t got = read_into_decoder(read_waiting, terminal_fd(), bytes_of_the_key(decoder));
+        const ssize_t got = read_into_decoder(read_waiting, terminal_fd(), bytes_a_read_may_take(decoder));
         if (got == 0) end_on_lost_keyboard("入力が終わりました");
         if (got < 0) end_on_lost_keyboard(std::strerror(errno));
     }

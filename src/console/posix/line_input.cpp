@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr char end_of_file_byte = 0x1A;
-
 token_input typed;
 line_history earlier_lines;  // for Up and Down, as long as the program runs
 bool prompt_ended = false;   // Ctrl+D: this prompt has no line, a later one may

@@ -42,5 +42,5 @@ void show_screen_again_if_continued() {
     std::string again = record_after_clear ? std::string(clear_for_showing_again) : std::string();
     again += record;
     const int fd = terminal_fd();
-    write_all(fd, program_must_write_carriage_returns(fd) ? crlf_line_breaks(again) : again);
+    write_all(fd, needs_crlf_line_breaks(fd) ? crlf_line_breaks(again) : again);
 }

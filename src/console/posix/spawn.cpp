@@ -14,7 +14,7 @@ namespace {
 // Starts the child with the fatal signals held back until the program has
 // noted it, so that a signal now always reaches the child too; the child
 // starts with the mask the program had.
-int start_noted(pid_t& child, char* const* argv) {
+int start_as_running_command(pid_t& child, char* const* argv) {
     sigset_t held;
     sigset_t previous;
     sigemptyset(&held);
@@ -59,7 +59,7 @@ spawn_result spawn_and_wait(const std::vector<std::string>& arguments) {
     make_standard_descriptors_blocking();
     pid_t child = 0;
     spawn_result result;
-    if (int error = start_noted(child, argv.data()); error != 0) {
+    if (int error = start_as_running_command(child, argv.data()); error != 0) {
         result = {spawn_outcome::not_started, -1, error};
     } else {
         result = wait_and_reap(child);

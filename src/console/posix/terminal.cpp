@@ -100,12 +100,13 @@ bool set_modes(const termios& modes) {
     return retry_on_interrupt([&] { return ::tcsetattr(undo.fd, TCSANOW, &modes); }) == 0;
 }
 
-void set_action(int signal_number, void (*handler)(int), int flags) {
+// Async-signal-safe. Keeps the action it replaces in previous, if given.
+bool set_action(int signal_number, void (*handler)(int), int flags, struct sigaction* previous = nullptr) {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_flags = flags;
     sigemptyset(&action.sa_mask);
-    ::sigaction(signal_number, &action, nullptr);
+    return ::sigaction(signal_number, &action, previous) == 0;
 }
 
 // In the handlers only async-signal-safe calls, and errno as it was.
@@ -202,11 +203,7 @@ void install_handler(std::size_t index, int signal_number, void (*handler)(int),
     // A signal ignored when the program started (nohup, a background job)
     // stays ignored, for the commands too: they inherit it.
     if (undo.previous_action[index].sa_handler == SIG_IGN) return;
-    struct sigaction action {};
-    action.sa_handler = handler;
-    action.sa_flags = flags;
-    sigemptyset(&action.sa_mask);
-    undo.handler_installed[index] = ::sigaction(signal_number, &action, nullptr) == 0;
+    undo.handler_installed[index] = set_action(signal_number, handler, flags);
 }
 
 void install_handlers() {
@@ -223,10 +220,7 @@ void install_handlers() {
     // the kernel reap every command itself, and its status could never be
     // waited for. The commands get the default too: ignored, it would do
     // the same to their own children.
-    struct sigaction child_default {};
-    child_default.sa_handler = SIG_DFL;
-    sigemptyset(&child_default.sa_mask);
-    undo.child_action_changed = ::sigaction(SIGCHLD, &child_default, &undo.found_child_action) == 0;
+    undo.child_action_changed = set_action(SIGCHLD, SIG_DFL, 0, &undo.found_child_action);
 }
 
 int open_terminal_device(int flags) {
@@ -271,7 +265,7 @@ bool is_the_terminal(int fd) {
     return fd == undo.fd || (fd >= 0 && fd <= STDERR_FILENO && standard_is_terminal[fd]);
 }
 
-bool program_must_write_carriage_returns(int fd) {
+bool needs_crlf_line_breaks(int fd) {
     return undo.modes_changed && undo.mode == static_cast<int>(terminal_mode::key) && is_the_terminal(fd);
 }
 

@@ -36,7 +36,7 @@ bool is_the_terminal(int fd);
 
 // True while the program itself must write each LF to fd as CR LF: fd is the
 // terminal and the terminal is in key mode.
-bool program_must_write_carriage_returns(int fd);
+bool needs_crlf_line_breaks(int fd);
 
 // Every switch takes effect at once and keeps keys typed ahead.
 void use_terminal_mode(terminal_mode mode);

@@ -37,7 +37,7 @@ void note_terminal_row(std::string_view written) {
 // the call returns. No check: a screen that refuses text leaves nobody to tell.
 void write_terminal_bytes(int fd, std::string_view bytes) {
     note_shown(fd, bytes);  // to be shown again after a stop
-    if (program_must_write_carriage_returns(fd)) {
+    if (needs_crlf_line_breaks(fd)) {
         write_all(fd, crlf_line_breaks(bytes));
     } else {
         write_all(fd, bytes);

@@ -149,9 +149,9 @@ std::optional<modifier_field> read_modifier_field(const std::vector<int>& field,
     if (field.size() > 2 || modifier > 256 || event > 3) return std::nullopt;
     const int bits = modifier - 1;
     modifier_field result;
-    if (alt_held || (bits & 2) != 0) result.held |= key_alt;
-    if ((bits & 1) != 0) result.held |= key_shift;
-    if ((bits & 4) != 0) result.held |= key_ctrl;
+    if (alt_held || (bits & 2) != 0) result.held |= modifier_alt;
+    if ((bits & 1) != 0) result.held |= modifier_shift;
+    if ((bits & 4) != 0) result.held |= modifier_ctrl;
     result.caps_lock = (bits & 64) != 0;
     result.released = event == 3;
     result.kitty_only = field.size() == 2 || modifier > 16;
@@ -301,9 +301,9 @@ key_codes character_report_codes(character_report report, const sequence_context
         }
         return codes;
     }
-    if (typed && report.shifted != 0 && (report.modifiers.held & key_shift) != 0) {
+    if (typed && report.shifted != 0 && (report.modifiers.held & modifier_shift) != 0) {
         report.code = report.shifted;  // Shift is in it already
-        report.modifiers.held &= ~key_shift;
+        report.modifiers.held &= ~modifier_shift;
     }
     // Ctrl or Alt with a key of another layout: the PC code of the key it sits on.
     if (!typed && report.base > 0 && report.base < 0x80 && report.code >= 0x80) report.code = report.base;
@@ -321,7 +321,7 @@ key_codes decode_letter(std::string_view parameters, char final_byte, bool is_ss
     unsigned implied = 0;
     if (codes == nullptr) {
         codes = find_letter_key(std::begin(rxvt_arrow_keys), std::end(rxvt_arrow_keys), final_byte);
-        implied = is_ss3 ? key_ctrl : key_shift;
+        implied = is_ss3 ? modifier_ctrl : modifier_shift;
     }
     if (codes == nullptr || (is_ss3 && final_byte == 'Z')) return codes_of(unknown_key);
     if (!is_ss3 && final_byte == 'P' && parameters.empty() && context.csi_p_is_delete) codes = &delete_key;
@@ -355,7 +355,9 @@ key_codes decode_numbered(std::string_view parameters, char final_byte, const se
     if (!modifiers) return codes_of(unknown_key);
     if (final_byte != '~') {
         if (fields->size() == 2) return codes_of(unknown_key);
-        modifiers->held |= final_byte == '$' ? key_shift : final_byte == '^' ? key_ctrl : key_ctrl | key_shift;
+        modifiers->held |= final_byte == '$'   ? modifier_shift
+                           : final_byte == '^' ? modifier_ctrl
+                                               : modifier_ctrl | modifier_shift;
     }
     if (modifiers->kitty_only) kitty_protocol = true;
     if (modifiers->released) return {};
@@ -423,7 +425,7 @@ key_codes linux_function_key_codes(char final_byte, const sequence_context& cont
     const pc_key_forms* codes =
         find_letter_key(std::begin(linux_function_keys), std::end(linux_function_keys), final_byte);
     if (codes == nullptr) return codes_of(unknown_key);
-    return codes_of(key_with_modifiers(*codes, context.alt_held ? key_alt : 0));
+    return codes_of(key_with_modifiers(*codes, context.alt_held ? modifier_alt : 0));
 }
 
 bool names_st(std::string_view term) { return term == "st" || term.substr(0, 3) == "st-"; }

@@ -29,9 +29,7 @@
 #include <vector>
 
 #include "console/character_encoding.h"
-
-// A line keeps at most this many bytes; what is typed beyond is not kept.
-inline constexpr std::size_t longest_kept_line = 4096;
+#include "console/token_reader.h"  // longest_kept_line: what is typed beyond it is not kept
 
 // The width taken when the terminal tells none (or 0).
 inline constexpr int unknown_window_columns = 80;

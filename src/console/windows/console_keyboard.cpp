@@ -39,9 +39,9 @@ wchar_t pending_high_surrogate = 0;
 
 unsigned modifier_flags(DWORD control_key_state) {
     unsigned flags = 0;
-    if ((control_key_state & SHIFT_PRESSED) != 0) flags |= key_shift;
-    if ((control_key_state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0) flags |= key_ctrl;
-    if ((control_key_state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0) flags |= key_alt;
+    if ((control_key_state & SHIFT_PRESSED) != 0) flags |= modifier_shift;
+    if ((control_key_state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0) flags |= modifier_ctrl;
+    if ((control_key_state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0) flags |= modifier_alt;
     return flags;
 }
 

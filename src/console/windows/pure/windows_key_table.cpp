@@ -39,7 +39,7 @@ bool gives_control_character(int virtual_key) {
 
 int extended_key_code(int virtual_key, unsigned modifiers, bool has_character) {
     // Ctrl+Alt with a character is AltGr on many keyboards: the character is what was meant.
-    if (has_character && (modifiers & key_ctrl) != 0 && (modifiers & key_alt) != 0 &&
+    if (has_character && (modifiers & modifier_ctrl) != 0 && (modifiers & modifier_alt) != 0 &&
         !gives_control_character(virtual_key)) {
         return 0;
     }

@@ -2,7 +2,7 @@
 // that the table is tested on every platform.
 #pragma once
 
-#include "console/pc_keyboard.h"  // the codes, and the modifiers key_shift, key_ctrl, key_alt
+#include "console/pc_keyboard.h"  // the codes, and the modifiers modifier_shift, modifier_ctrl, modifier_alt
 
 // Virtual-key numbers of the Windows API (winuser.h) that the table uses.
 inline constexpr int vk_back = 0x08;
