@@ -181,8 +181,8 @@ TEST(StopDuringACommand, StopsAndContinuesTheCommandWithTheProgram) {
     })) << "program " << process_state(program) << ", its command's child " << process_state(child);
     kill(program, SIGCONT);  // to the program alone
     ASSERT_TRUE(wait_for_modes(session, [&](const termios& modes) {
-        return mode_faults(terminal_mode::tool, session.modes_at_start, modes).empty() && process_state(program) != 'T' &&
-               process_state(child) != 'T';
+        return mode_faults(terminal_mode::tool, session.modes_at_start, modes).empty() &&
+               process_state(program) != 'T' && process_state(child) != 'T';
     })) << "program " << process_state(program) << ", its command's child " << process_state(child);
 
     kill(program, SIGTERM);

@@ -118,7 +118,8 @@ constexpr mode_property mode_properties[] = {
      }},
     {"no output flag that changes bytes, but ONLCR in tool mode", false,
      [](terminal_mode mode, const termios&, const termios& m) {
-         return off(m.c_oflag, mode == terminal_mode::key ? output_byte_changes : output_byte_changes & ~tcflag_t{ONLCR});
+         const tcflag_t kept = mode == terminal_mode::tool ? tcflag_t{ONLCR} : tcflag_t{0};
+         return off(m.c_oflag, output_byte_changes & ~kept);
      }},
     {"OPOST and ONLCR on in tool mode: a tool's LF reaches the screen as CR LF", false,
      [](terminal_mode mode, const termios&, const termios& m) {
