@@ -43,7 +43,7 @@ struct awaited_screen {
 
 // Reads until the output since `from` satisfies the condition. Returns false at the deadline.
 template <typename Condition>
-bool read_until(pty_program& program, std::size_t from, Condition complete) {
+bool read_until(pty_session& program, std::size_t from, Condition complete) {
     const auto end = bench_clock::now() + screen_deadline;
     while (!complete(std::string_view(program.output).substr(from))) {
         const auto left = std::chrono::duration_cast<milliseconds>(end - bench_clock::now());
@@ -54,7 +54,7 @@ bool read_until(pty_program& program, std::size_t from, Condition complete) {
 }
 
 // Reads until the output since `from` is not empty and has been quiet for quiet_span.
-bool read_until_quiet(pty_program& program, std::size_t from) {
+bool read_until_quiet(pty_session& program, std::size_t from) {
     if (!read_until(program, from, [](std::string_view since) { return !since.empty(); })) return false;
     while (read_output(program, quiet_span)) {
     }
@@ -62,7 +62,7 @@ bool read_until_quiet(pty_program& program, std::size_t from) {
 }
 
 // Waits for the complete screen; `done` is when its last bytes came.
-bool wait_for_screen(pty_program& program, std::size_t from, const contender& who, awaited_screen& awaited,
+bool wait_for_screen(pty_session& program, std::size_t from, const contender& who, awaited_screen& awaited,
                      run_figures& figures, bench_clock::time_point& done) {
     bool complete = false;
     switch (who.rule) {
@@ -94,13 +94,13 @@ bool wait_for_screen(pty_program& program, std::size_t from, const contender& wh
         }
         break;
     }
-    done = program.last_arrival;
+    done = program.last_output_at;
     return complete;
 }
 
 // The floor draws no screen: it is ready once stty has made the terminal raw
 // and cat echoes a first byte.
-bool wait_for_echo_start(pty_program& program, awaited_screen& awaited) {
+bool wait_for_echo_start(pty_session& program, awaited_screen& awaited) {
     const auto end = bench_clock::now() + screen_deadline;
     while (!terminal_is_raw(program)) {
         if (bench_clock::now() >= end) return false;
@@ -108,11 +108,11 @@ bool wait_for_echo_start(pty_program& program, awaited_screen& awaited) {
         ::nanosleep(&pause, nullptr);  // the change shows on no descriptor
     }
     awaited.typed.assign(1, 'x');  // one byte; a literal here trips a false -Wrestrict in g++ 12
-    type_bytes(program, awaited.typed);
+    send_bytes(program, awaited.typed);
     return true;
 }
 
-run_figures fail(run_figures& figures, pty_program& program, const std::string& what) {
+run_figures fail(run_figures& figures, pty_session& program, const std::string& what) {
     finish_program(program, false, milliseconds(2000));
     figures.ok = false;
     figures.failure = what;
@@ -131,9 +131,8 @@ run_figures run_contender(const contender& who, const std::string& path, learned
 
     std::vector<std::string> arguments = who.arguments;
     arguments[0] = path;
-    pty_program program;
-    bench_clock::time_point started;
-    if (!start_on_pty(program, arguments, contender_environment(), started))
+    pty_session program;
+    if (!start_on_pty(program, arguments, contender_environment()))
         return fail(figures, program, "cannot start");
 
     awaited_screen awaited;
@@ -143,7 +142,7 @@ run_figures run_contender(const contender& who, const std::string& path, learned
     bench_clock::time_point done;
     if (!wait_for_screen(program, 0, who, awaited, figures, done))
         return fail(figures, program, "no first screen");
-    figures.start_ms = milliseconds_between(started, done);
+    figures.start_ms = milliseconds_between(program.started_at, done);
 
     // The echo floor's untimed answer was the byte of its start; the start
     // floor takes no keys.
@@ -156,13 +155,13 @@ run_figures run_contender(const contender& who, const std::string& path, learned
         if (who.rule == completion::learned_screen) awaited.learned = &learned[i + 1];
         const std::size_t from = program.output.size();
         const auto typed_at = bench_clock::now();
-        type_bytes(program, awaited.typed);
+        send_bytes(program, awaited.typed);
         if (!wait_for_screen(program, from, who, awaited, figures, done))
             return fail(figures, program, "no redraw after key " + std::to_string(i + 1));
         if (i >= untimed_keys) figures.key_ms.push_back(milliseconds_between(typed_at, done));
     }
 
-    type_bytes(program, who.quit_keys);
+    send_bytes(program, who.quit_keys);
     figures.peak_kib = finish_program(program, !who.quit_keys.empty(), milliseconds(5000));
     if (figures.peak_kib < 0) return fail(figures, program, "did not end");
     figures.ok = true;

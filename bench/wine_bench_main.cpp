@@ -75,7 +75,7 @@ std::vector<std::string> menu_rows(int marked) {
 
 // Reads until the terminal shows the menu with `marked` marked; `done` is
 // when the bytes that completed it came.
-bool wait_for_menu(pty_program& program, terminal_screen& screen, std::size_t& fed, int marked,
+bool wait_for_menu(pty_session& program, terminal_screen& screen, std::size_t& fed, int marked,
                    bench_clock::time_point& done) {
     const std::vector<std::string> expected = menu_rows(marked);
     const auto end = bench_clock::now() + screen_deadline;
@@ -83,7 +83,7 @@ bool wait_for_menu(pty_program& program, terminal_screen& screen, std::size_t& f
         feed_screen(screen, std::string_view(program.output).substr(fed));
         fed = program.output.size();
         if (screen_rows(screen) == expected) {
-            done = program.last_arrival;
+            done = program.last_output_at;
             return true;
         }
         const auto left = std::chrono::duration_cast<milliseconds>(end - bench_clock::now());
@@ -104,8 +104,7 @@ bool run_once(const std::vector<std::string>& arguments, const std::vector<std::
     std::vector<char> directions = {'B', 'A'};
     directions.insert(directions.end(), menu_item_count - 1, 'B');
     directions.insert(directions.end(), menu_item_count - 1, 'A');
-    pty_program program;
-    bench_clock::time_point started;
+    pty_session program;
     bench_clock::time_point done;
     terminal_screen screen = blank_screen(rows, columns);
     std::size_t fed = 0;
@@ -116,18 +115,18 @@ bool run_once(const std::vector<std::string>& arguments, const std::vector<std::
         samples.last_failure = what;
         return false;
     };
-    if (!start_on_pty(program, arguments, environment, started)) return failed("cannot start");
+    if (!start_on_pty(program, arguments, environment)) return failed("cannot start");
     if (!wait_for_menu(program, screen, fed, marked, done)) return failed("no first screen");
-    std::vector<double> start_ms = {milliseconds_between(started, done)};
+    std::vector<double> start_ms = {milliseconds_between(program.started_at, done)};
     std::vector<double> key_ms;
     for (std::size_t i = 0; i < directions.size(); ++i) {
         marked += directions[i] == 'B' ? 1 : -1;
         const auto typed_at = bench_clock::now();
-        type_bytes(program, arrow_key(directions[i], application_cursor_keys(program.output)));
+        send_bytes(program, arrow_key(directions[i], application_cursor_keys(program.output)));
         if (!wait_for_menu(program, screen, fed, marked, done)) return failed("no redraw after key " + std::to_string(i + 1));
         if (i > 0) key_ms.push_back(milliseconds_between(typed_at, done));
     }
-    type_bytes(program, "q");
+    send_bytes(program, "q");
     if (finish_program(program, true, milliseconds(5000)) < 0) return failed("did not end");
     if (!counted) return true;
     samples.start_ms.insert(samples.start_ms.end(), start_ms.begin(), start_ms.end());

@@ -52,9 +52,7 @@ TEST_P(ReadKey, GivesTheCodesOfTheTypedKeys) {
     const key_case& c = GetParam();
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, driver(std::vector<std::string>(static_cast<std::size_t>(c.key_count), "key"))));
-    ASSERT_TRUE(wait_for_modes(session, [&](const termios& modes) {
-        return modes_difference(key_mode_from(session.modes_at_start), modes).empty();
-    }));
+    ASSERT_TRUE(wait_for_modes(session, in_key_mode(session.modes_at_start)));
     send_bytes(session, c.typed);
     expect_ended_well(session);
     EXPECT_EQ(session.output, c.expected);
@@ -78,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<key_case>& key_info) { return std::string(key_info.param.name); });
 
 // The prompt reads in tool mode, echoing what its own line editing keeps.
-auto in_tool_mode_of(const pty_session& session) { return modes_are(tool_mode_from(session.modes_at_start)); }
+auto in_tool_mode_of(const pty_session& session) { return in_tool_mode(session.modes_at_start); }
 
 TEST(ReadToken, EditsItsOwnLineAndRunCommandDropsTheRest) {
     pty_session session;
@@ -296,7 +294,7 @@ TEST_P(LineBreaks, AreCrLfWhateverTheOutputModesWereFound) {
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));
     ASSERT_TRUE(wait_for_text(session, "status=0\r\n> ss -t\r\none\r\ntwo\r\nstatus=0\r\n"));
-    ASSERT_TRUE(wait_for_modes(session, modes_are(key_mode_from(session.modes_at_start))));
+    ASSERT_TRUE(wait_for_modes(session, in_key_mode(session.modes_at_start)));
     send_bytes(session, "\r");
     expect_ended_well(session);
     EXPECT_EQ(session.output, "\x1b[H\x1b[2J\x1b[3Jstatus=0\r\n> ss -t\r\none\r\ntwo\r\nstatus=0\r\nkey=13\r\n");
@@ -336,7 +334,7 @@ TEST(BuiltinInterpreter, CtrlCWhileAToolRunsEndsTheProgram) {
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));
     ASSERT_TRUE(wait_for_text(session, "> ss -t\r\n"));
-    ASSERT_TRUE(wait_for_modes(session, modes_are(tool_mode_from(session.modes_at_start))));
+    ASSERT_TRUE(wait_for_modes(session, in_tool_mode(session.modes_at_start)));
     send_bytes(session, "\x03");
     expect_killed_by_interrupt(session);
 }
@@ -352,9 +350,10 @@ TEST(Comspec, GetsSlashCAndTheLineOnTheTerminalInToolMode) {
     expect_ended_well(session);
     EXPECT_EQ(file_lines(record), (std::vector<std::string>{"ping -n 1 127.0.0.1", "cls"}));
     EXPECT_EQ(session.output, "[interpreter ran]\r\nstatus=0\r\n[interpreter ran]\r\nstatus=0\r\n");
-    char tool[32];
-    std::snprintf(tool, sizeof tool, "%#o", static_cast<unsigned>(tool_mode_from(session.modes_at_start).c_lflag));
-    EXPECT_EQ(file_lines(modes), (std::vector<std::string>{tool, tool}));
+    const std::vector<std::string> local_modes = file_lines(modes);
+    EXPECT_EQ(local_modes.size(), 2u);
+    for (const std::string& recorded : local_modes)
+        EXPECT_EQ(local_mode_faults(terminal_mode::tool, session.modes_at_start, recorded), "");
 }
 
 TEST(Comspec, AnInterpreterThatCannotStartGivesMinusOne) {

@@ -113,13 +113,13 @@ TEST_P(EndingSignal, EndsTheProgramByItselfWithTheModesAsFound) {
         pty_session session;
         ASSERT_TRUE(start_pty_session(session, program_with(environment_without_fault_reports())));
         ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
-        termios expected = key_mode_from(session.modes_at_start);
+        terminal_mode expected = terminal_mode::key;
         if (at_the_prompt) {
             send_bytes(session, "\r\r");
             ASSERT_TRUE(wait_for_text(session, "アドレス:"));
-            expected = tool_mode_from(session.modes_at_start);
+            expected = terminal_mode::tool;
         }
-        ASSERT_TRUE(wait_for_modes(session, modes_are(expected)));
+        ASSERT_TRUE(wait_for_modes(session, in_mode(expected, session.modes_at_start)));
         kill(session.pid, signal_number);
         expect_ended_by(session, signal_number);
     }
@@ -172,8 +172,7 @@ TEST(StopDuringACommand, StopsAndContinuesTheCommandWithTheProgram) {
     ASSERT_TRUE(wait_for_text(session, " of ipconfig\r\n")) << session.output;
     const pid_t child = child_named_in(session);
     ASSERT_GT(child, 0);
-    const termios tool_mode = tool_mode_from(session.modes_at_start);
-    ASSERT_TRUE(wait_for_modes(session, modes_are(tool_mode)));
+    ASSERT_TRUE(wait_for_modes(session, in_tool_mode(session.modes_at_start)));
 
     kill(program, SIGTSTP);
     ASSERT_TRUE(wait_for_modes(session, [&](const termios& modes) {
@@ -182,8 +181,8 @@ TEST(StopDuringACommand, StopsAndContinuesTheCommandWithTheProgram) {
     })) << "program " << process_state(program) << ", its command's child " << process_state(child);
     kill(program, SIGCONT);  // to the program alone
     ASSERT_TRUE(wait_for_modes(session, [&](const termios& modes) {
-        return modes_difference(tool_mode, modes).empty() && process_state(program) != 'T' &&
-               process_state(child) != 'T';
+        return mode_faults(terminal_mode::tool, session.modes_at_start, modes).empty() &&
+               process_state(program) != 'T' && process_state(child) != 'T';
     })) << "program " << process_state(program) << ", its command's child " << process_state(child);
 
     kill(program, SIGTERM);

@@ -50,7 +50,7 @@ TEST(ProgramInterrupt, CtrlCAtAnAddressPromptEndsTheProgram) {
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", "\r"));
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)目的のサーバーが稼働状態か調べる", "\r"));
     ASSERT_TRUE(wait_for_text(session, "アドレス:"));
-    ASSERT_TRUE(wait_for_modes(session, modes_are(tool_mode_from(session.modes_at_start))));
+    ASSERT_TRUE(wait_for_modes(session, in_tool_mode(session.modes_at_start)));
     send_bytes(session, "127.0.0\x03");
     expect_ended_by_signal_with_its_command(session);
 }
@@ -63,8 +63,8 @@ void run_ipconfig_and_end(pty_session& session, const std::string& running, int 
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "\r"));
     ASSERT_TRUE(wait_for_text(session, running));
-    ASSERT_TRUE(wait_for_modes(session, modes_are(tool_mode_from(session.modes_at_start))))
-        << modes_difference(tool_mode_from(session.modes_at_start), current_modes(session)) << session.output;
+    ASSERT_TRUE(wait_for_modes(session, in_tool_mode(session.modes_at_start)))
+        << mode_faults(terminal_mode::tool, session.modes_at_start, current_modes(session)) << session.output;
     if (signal_number == SIGINT) {
         send_bytes(session, "\x03");
     } else {
@@ -145,9 +145,7 @@ TEST(ProgramEnd, TheKeyboardsEndLeavesWithStatusOneAndTheTerminalAsFound) {
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));
     ASSERT_TRUE(wait_for_text(session, "(*)PING"));
-    ASSERT_TRUE(wait_for_modes(session, [&](const termios& modes) {
-        return modes_difference(key_mode_from(session.modes_at_start), modes).empty();
-    }));
+    ASSERT_TRUE(wait_for_modes(session, in_key_mode(session.modes_at_start)));
     termios no_wait = current_modes(session);
     no_wait.c_cc[VMIN] = 0;
     ASSERT_EQ(tcsetattr(session.master, TCSANOW, &no_wait), 0);

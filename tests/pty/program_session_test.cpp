@@ -51,7 +51,7 @@ TEST(ProgramSession, MenuArrowAboutPageAndQuitThroughTheInterpreter) {
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, program_with_interpreter(files)));
     ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
-    EXPECT_EQ(modes_difference(key_mode_from(session.modes_at_start), current_modes(session)), "");
+    EXPECT_EQ(mode_faults(terminal_mode::key, session.modes_at_start, current_modes(session)), "");
 
     send_bytes(session, down);
     ASSERT_TRUE(wait_for_text(session, "(*)TRACERT\r\n"));
@@ -71,13 +71,10 @@ TEST(ProgramSession, MenuArrowAboutPageAndQuitThroughTheInterpreter) {
     // The menu, six moves, the page and the menu again: nine clears, nothing else.
     EXPECT_EQ(file_lines(files.record), std::vector<std::string>(9, "cls"));
     // The interpreter ran in tool mode: no echo, no line editing, signal keys as found.
-    const std::string tool_local_modes = [&] {
-        char octal[32];
-        std::snprintf(octal, sizeof octal, "%#o",
-                      static_cast<unsigned>(tool_mode_from(session.modes_at_start).c_lflag));
-        return std::string(octal);
-    }();
-    EXPECT_EQ(file_lines(files.modes), std::vector<std::string>(9, tool_local_modes));
+    const std::vector<std::string> local_modes = file_lines(files.modes);
+    EXPECT_EQ(local_modes.size(), 9u);
+    for (const std::string& recorded : local_modes)
+        EXPECT_EQ(local_mode_faults(terminal_mode::tool, session.modes_at_start, recorded), "");
     EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
     EXPECT_EQ(session.output.find(clear_sequence), std::string::npos) << "the interpreter clears, not the program";
 }
@@ -155,7 +152,7 @@ TEST_P(ProgramFatalSignal, PutsTheTerminalBackAndDiesByTheSignal) {
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, program_alone()));
     ASSERT_TRUE(wait_for_text(session, "(*)PING"));
-    ASSERT_EQ(modes_difference(key_mode_from(session.modes_at_start), current_modes(session)), "");
+    ASSERT_EQ(mode_faults(terminal_mode::key, session.modes_at_start, current_modes(session)), "");
     kill(session.pid, signal_number);
     ASSERT_TRUE(wait_for_exit(session));
     ASSERT_TRUE(WIFSIGNALED(session.wait_status)) << "wait status " << session.wait_status;

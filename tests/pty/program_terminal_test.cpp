@@ -139,7 +139,7 @@ TEST(KeysWhileACommandRuns, ArriveUnchangedAndUnechoedThroughComspecAndItsCls) {
     interpreter.hold("cls");
     send_bytes(session, down);
     ASSERT_TRUE(wait_for_text(session, "[waiting in cls]"));
-    ASSERT_TRUE(wait_for_modes(session, modes_are(tool_mode_from(session.modes_at_start))));
+    ASSERT_TRUE(wait_for_modes(session, in_tool_mode(session.modes_at_start)));
     send_bytes(session, "x" + down + "\r");
     interpreter.release();
     ASSERT_TRUE(wait_for_text(session, "(*)自IPの表示\r\n")) << "the keys drove the menus as typed";
@@ -148,7 +148,7 @@ TEST(KeysWhileACommandRuns, ArriveUnchangedAndUnechoedThroughComspecAndItsCls) {
     interpreter.hold("ipconfig");
     send_bytes(session, "\r");
     ASSERT_TRUE(wait_for_text(session, "[waiting in ipconfig]"));
-    ASSERT_TRUE(wait_for_modes(session, modes_are(tool_mode_from(session.modes_at_start))));
+    ASSERT_TRUE(wait_for_modes(session, in_tool_mode(session.modes_at_start)));
     send_bytes(session, "\r" + down + "\r");
     interpreter.release();
     ASSERT_TRUE(wait_for_text(session, "「ipconfig/all」を実行しました。\r\n"));
@@ -226,18 +226,18 @@ TEST(StopAndContinue, GiveTheTerminalBackAndTakeItAgain) {
     ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
     const pid_t program = program_pid(session);
     ASSERT_GT(program, 0);
-    const termios key_mode = key_mode_from(session.modes_at_start);
-    const termios tool_mode = tool_mode_from(session.modes_at_start);
+    const auto in_key_mode_as_found = in_key_mode(session.modes_at_start);
+    const auto in_tool_mode_as_found = in_tool_mode(session.modes_at_start);
     const auto stopped = [&](const termios& modes) {
         return modes_difference(session.modes_at_start, modes).empty() && process_state(program) == 'T';
     };
 
-    ASSERT_TRUE(wait_for_modes(session, modes_are(key_mode)));
+    ASSERT_TRUE(wait_for_modes(session, in_key_mode_as_found));
     kill(program, SIGTSTP);
     ASSERT_TRUE(wait_for_modes(session, stopped)) << modes_difference(session.modes_at_start, current_modes(session));
     session.searched_up_to = session.output.size();
     kill(program, SIGCONT);
-    ASSERT_TRUE(wait_for_modes(session, modes_are(key_mode)));
+    ASSERT_TRUE(wait_for_modes(session, in_key_mode_as_found));
     ASSERT_TRUE(wait_for_text(session, screen_home_and_clear)) << "shown again, after a clear";
     ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n( )TRACERT\r\n")) << "the menu again, in key mode's CR LF";
     send_bytes(session, down);
@@ -248,17 +248,17 @@ TEST(StopAndContinue, GiveTheTerminalBackAndTakeItAgain) {
     ASSERT_TRUE(wait_for_modes(session, [&](const termios&) { return process_state(program) == 'T'; }));
     tcsetattr(session.master, TCSANOW, &session.modes_at_start);
     kill(program, SIGCONT);
-    ASSERT_TRUE(wait_for_modes(session, modes_are(key_mode)));
+    ASSERT_TRUE(wait_for_modes(session, in_key_mode_as_found));
 
     // At the address prompt: tool mode before the stop and after it, the line still being typed.
     send_bytes(session, "\r\r12");
     ASSERT_TRUE(wait_for_text(session, "アドレス:12"));
-    ASSERT_TRUE(wait_for_modes(session, modes_are(tool_mode)));
+    ASSERT_TRUE(wait_for_modes(session, in_tool_mode_as_found));
     kill(program, SIGTSTP);
     ASSERT_TRUE(wait_for_modes(session, stopped));
     session.searched_up_to = session.output.size();
     kill(program, SIGCONT);
-    ASSERT_TRUE(wait_for_modes(session, modes_are(tool_mode)));
+    ASSERT_TRUE(wait_for_modes(session, in_tool_mode_as_found));
     ASSERT_TRUE(wait_for_text(session, screen_home_and_clear)) << session.output;
     ASSERT_TRUE(wait_for_text(session, "アドレス:12")) << "the prompt again, with the line so far";
     send_bytes(session, "7.0.0.1\r");
@@ -368,7 +368,7 @@ TEST_P(ClosedAtStart, AStandardDescriptorIsOpenedOnDevNull) {
     options.closed_at_start = descriptor;
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));
-    ASSERT_TRUE(wait_for_modes(session, modes_are(key_mode_from(session.modes_at_start))));
+    ASSERT_TRUE(wait_for_modes(session, in_key_mode(session.modes_at_start)));
     char target[256] = {};
     const std::string link = "/proc/" + std::to_string(session.pid) + "/fd/" + std::to_string(descriptor);
     ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0);

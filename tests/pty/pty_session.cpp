@@ -88,7 +88,14 @@ void run_as_job() {
 
 void note_exit(pty_session& session) {
     if (session.exited || session.pid <= 0) return;
-    if (waitpid(session.pid, &session.wait_status, WNOHANG) == session.pid) session.exited = true;
+    if (wait4(session.pid, &session.wait_status, WNOHANG, &session.resources) == session.pid) session.exited = true;
+}
+
+// Appends what the terminal holds now, noting when output came.
+void read_terminal(pty_session& session) {
+    const std::size_t had = session.output.size();
+    if (!read_available(session.master, session.output)) session.output_ended = true;
+    if (session.output.size() > had) session.last_output_at = steady::now();
 }
 
 std::chrono::milliseconds left_until(steady::time_point end) {
@@ -101,7 +108,7 @@ std::chrono::milliseconds left_until(steady::time_point end) {
 pty_session::~pty_session() {
     if (pid > 0 && !exited) {
         kill(pid, SIGKILL);
-        waitpid(pid, &wait_status, 0);
+        wait4(pid, &wait_status, 0, &resources);
     }
     if (master >= 0) close(master);
     if (error_pipe >= 0) close(error_pipe);
@@ -115,7 +122,9 @@ bool start_pty_session(pty_session& session, const pty_options& options) {
     int start_signal[2];
     int error_fds[2] = {-1, -1};
     int input_fds[2] = {-1, -1};
+    int start_time[2] = {-1, -1};
     if (pipe2(start_signal, O_CLOEXEC) != 0) return false;
+    if (options.timed_start && pipe2(start_time, O_CLOEXEC) != 0) return false;
     if (options.separate_stderr && pipe2(error_fds, O_CLOEXEC) != 0) return false;
     if (options.standard_input_pipe && pipe2(input_fds, O_CLOEXEC) != 0) return false;
 
@@ -144,6 +153,11 @@ bool start_pty_session(pty_session& session, const pty_options& options) {
         prepare_child(options.ignored_signals);
         if (options.own_job) run_as_job();
         if (options.closed_at_start >= 0) close(options.closed_at_start);
+        if (options.timed_start) {
+            // The monotonic clock is the same in both processes.
+            const steady::time_point now = steady::now();
+            if (write(start_time[1], &now, sizeof now) != sizeof now) _exit(126);
+        }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -154,6 +168,8 @@ bool start_pty_session(pty_session& session, const pty_options& options) {
     session.input_pipe = input_fds[1];
     if (session.pid < 0) {
         close(start_signal[1]);
+        for (int fd : start_time)
+            if (fd >= 0) close(fd);
         return false;
     }
     tcgetattr(session.master, &session.modes_at_start);
@@ -166,7 +182,12 @@ bool start_pty_session(pty_session& session, const pty_options& options) {
     if (session.error_pipe >= 0) set_nonblocking(session.error_pipe);
     const bool released = write(start_signal[1], "g", 1) == 1;
     close(start_signal[1]);
-    return released;
+    if (!options.timed_start) return released;
+    close(start_time[1]);
+    const bool timed = released && read(start_time[0], &session.started_at, sizeof session.started_at) ==
+                                       static_cast<ssize_t>(sizeof session.started_at);
+    close(start_time[0]);
+    return timed;
 }
 
 void send_bytes(pty_session& session, std::string_view bytes) {
@@ -190,7 +211,7 @@ bool collect_output_for(pty_session& session, std::chrono::milliseconds span) {
     const int timeout = static_cast<int>(std::min<std::chrono::milliseconds::rep>(span.count(), 10));
     poll(count > 0 ? fds : nullptr, count, timeout);
     if (count > 0) {
-        if (!session.output_ended && !read_available(session.master, session.output)) session.output_ended = true;
+        if (!session.output_ended) read_terminal(session);
         if (session.error_pipe >= 0 && !read_available(session.error_pipe, session.error_output)) {
             close(session.error_pipe);
             session.error_pipe = -1;
@@ -199,7 +220,7 @@ bool collect_output_for(pty_session& session, std::chrono::milliseconds span) {
     note_exit(session);
     if (!session.exited) return true;
     // Gone: what it wrote last is still in the terminal and the pipe.
-    if (!session.output_ended && !read_available(session.master, session.output)) session.output_ended = true;
+    if (!session.output_ended) read_terminal(session);
     if (session.error_pipe >= 0) read_available(session.error_pipe, session.error_output);
     return false;
 }

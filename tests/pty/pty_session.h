@@ -4,6 +4,7 @@
 // started with no terminal at all.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -35,6 +36,7 @@ struct pty_options {
     unsigned short columns = 100;
     // Changes the terminal's modes before the program starts, as stty would.
     std::function<void(termios&)> found_modes;
+    bool timed_start = false;  // session.started_at: when the child called execve
 };
 
 struct pty_session {
@@ -47,6 +49,9 @@ struct pty_session {
     std::size_t searched_up_to = 0;  // where the next wait_for_text starts looking
     std::string error_output;
     bool output_ended = false;  // the terminal gives no more output
+    std::chrono::steady_clock::time_point last_output_at{};  // when the latest output came
+    std::chrono::steady_clock::time_point started_at{};      // with timed_start
+    rusage resources{};  // what the program used, once exited (ru_maxrss: its peak resident set, KiB)
     bool own_job = false;
     bool exited = false;
     int wait_status = 0;  // as waitpid gives it, once exited

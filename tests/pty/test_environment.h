@@ -26,14 +26,27 @@ std::string fresh_file_path(const std::string& name);
 // The file's lines, without their line breaks; none when it does not exist.
 std::vector<std::string> file_lines(const std::string& path);
 
-// The modes the program keeps while it waits for a key or draws, made from
-// the ones it found: no echo, no line editing, no signal keys, no flow
-// control, CR left alone, one byte at a time; the driver adds no CR to a line
-// break (the program writes CR LF itself).
-termios key_mode_from(const termios& found);
+// The two modes the program keeps the terminal in, as the design names them.
+// Key mode while a key is awaited and while it draws: no echo, no line
+// editing, no signal keys, no flow control, keys uncooked, one byte at a
+// time, no output flag that changes bytes (the program writes CR LF itself).
+// Tool mode while a command runs and while the address prompt reads: the
+// same but the signal keys as found, the suspend key off, and OPOST with
+// ONLCR on so that a tool's LF reaches the screen as CR LF. Everything else
+// as found.
+enum class terminal_mode { key, tool };
 
-// The modes while a command runs and while the address prompt reads: key
-// mode with the signal keys as found, the suspend key off, and each LF
-// written as CR LF by the driver.
-termios tool_mode_from(const termios& found);
+// "" when the modes have every property of the mode, for a terminal found in
+// `found`; else a line for each property that does not hold.
+std::string mode_faults(terminal_mode mode, const termios& found, const termios& modes);
 
+// The same for the local flags alone, as the recording interpreter writes
+// them ("%#o" of c_lflag).
+std::string local_mode_faults(terminal_mode mode, const termios& found, const std::string& recorded);
+
+// Conditions for wait_for_modes: the terminal is in that mode.
+inline auto in_mode(terminal_mode mode, const termios& found) {
+    return [mode, found](const termios& modes) { return mode_faults(mode, found, modes).empty(); };
+}
+inline auto in_key_mode(const termios& found) { return in_mode(terminal_mode::key, found); }
+inline auto in_tool_mode(const termios& found) { return in_mode(terminal_mode::tool, found); }
