@@ -63,9 +63,7 @@ void choose_output_encoding() {
 character_encoding terminal_encoding() { return chosen_encoding; }
 
 void write_out(int fd, std::string_view utf8_text) {
-    std::string converted;
-    if (output_conversion != no_conversion) converted = convert_text(output_conversion, utf8_text);
-    const std::string_view bytes = output_conversion != no_conversion ? std::string_view(converted) : utf8_text;
+    const std::string bytes = in_terminal_encoding(utf8_text);
     if (is_the_terminal(fd)) note_terminal_row(bytes);
     write_terminal_bytes(fd, bytes);
 }
