@@ -18,7 +18,7 @@ constexpr const char* about_page[] = {
 }  // namespace
 
 void main_menu() {
-    const menu_entry entries[] = {
+    constexpr menu_entry entries[] = {
         {"PING", ping_screen},
         {"TRACERT", tracert_screen},
         {"IPCONFIG", ipconfig_screen},
@@ -26,7 +26,7 @@ void main_menu() {
         {"NSLOOKUP", nslookup_screen},
         {"各コマンドのヘルプ", help_menu},
         {"このソフトについて", [] { show_page(about_page); }},
-        {"終了", {}},
+        {"終了", nullptr},
     };
     run_menu("ネトミル（ネットワーク）Ver2.00", entries, 3);
 }

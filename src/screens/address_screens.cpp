@@ -53,30 +53,30 @@ void run_with_address(const address_row& row) {
 }  // namespace
 
 void ping_screen() {
-    const menu_entry entries[] = {
+    constexpr menu_entry entries[] = {
         {"目的のサーバーが稼働状態か調べる", [] { run_with_address(ping_row); }},
         {"アドレスの解決(IP→コンピュータ名)", [] { run_with_address(ping_resolve_row); }},
         {"ヘルプ", [] { show_page(ping_help_page); }},
-        {"戻る", {}},
+        {"戻る", nullptr},
     };
     run_menu("PING", entries, 2);
 }
 
 void tracert_screen() {
-    const menu_entry entries[] = {
+    constexpr menu_entry entries[] = {
         {"指定アドレスの経路表示", [] { run_with_address(tracert_row); }},
         {"指定アドレスの経路を,IPアドレスで表示", [] { run_with_address(tracert_by_ip_row); }},
         {"ヘルプ", [] { show_page(tracert_help_page); }},
-        {"戻る", {}},
+        {"戻る", nullptr},
     };
     run_menu("TRACERT", entries, 2);
 }
 
 void nslookup_screen() {
-    const menu_entry entries[] = {
+    constexpr menu_entry entries[] = {
         {"指定DNS情報の表示", [] { run_with_address(nslookup_row); }},
         {"ヘルプ", [] { show_page(nslookup_help_page); }},
-        {"戻る", {}},
+        {"戻る", nullptr},
     };
     run_menu("NSLOOKUP", entries, 2);
 }

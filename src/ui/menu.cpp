@@ -12,7 +12,7 @@ constexpr std::string_view menu_rule_line = "-----------------------------------
 
 // The menu is put together first and written with one call: the terminal
 // gets the whole screen at once, not twelve separate lines.
-void show_menu(int item_count, int tail_count, int selection, const char* const* items, const char* title) {
+void show_menu(int item_count, int tail_count, int selection, const menu_entry* menu, const char* title) {
     clear_screen();
     std::string screen;
     screen.reserve(1024);  // a menu's size; growing step by step would copy it again and again
@@ -23,7 +23,7 @@ void show_menu(int item_count, int tail_count, int selection, const char* const*
     for (int i = 0; i < item_count; ++i) {
         if (i == item_count - tail_count) screen += menu_rule_line;
         screen += i == selection ? "(*)" : "( )";
-        screen += items[i];
+        screen += menu[i].text;
         screen += '\n';
     }
     screen += menu_rule_line;
@@ -58,25 +58,19 @@ int menu_key(int first_code, int item_count, int& selection) {
     }
 }
 
-std::vector<const char*> entry_texts(std::span<const menu_entry> entries) {
-    std::vector<const char*> texts;
-    texts.reserve(entries.size());
-    for (const menu_entry& entry : entries) texts.push_back(entry.text);
-    return texts;
+int chosen_entry(const char* title, std::span<const menu_entry> entries, int tail_count, int& selection) {
+    const int item_count = static_cast<int>(entries.size());
+    for (;;) {
+        show_menu(item_count, tail_count, selection, entries.data(), title);
+        const int key = menu_key(read_key(), item_count, selection);
+        if (key == key_enter) return selection == item_count - 1 ? -1 : selection;
+        if (key == key_q || key == key_shift_q) return -1;
+    }
 }
 
 void run_menu(const char* title, std::span<const menu_entry> entries, int tail_count) {
-    const std::vector<const char*> texts = entry_texts(entries);
-    const int item_count = static_cast<int>(texts.size());
     int selection = 0;
-    for (;;) {
-        show_menu(item_count, tail_count, selection, texts.data(), title);
-        const int key = menu_key(read_key(), item_count, selection);
-        if (key == key_enter) {
-            if (selection == item_count - 1) return;
-            entries[static_cast<std::size_t>(selection)].action();
-        } else if (key == key_q || key == key_shift_q) {
-            return;
-        }
+    for (int chosen; (chosen = chosen_entry(title, entries, tail_count, selection)) >= 0;) {
+        entries[static_cast<std::size_t>(chosen)].action();
     }
 }

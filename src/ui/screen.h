@@ -2,9 +2,7 @@
 // marker keys, the menu loop, text pages, the key pause and the report line.
 #pragma once
 
-#include <functional>
 #include <span>
-#include <vector>
 
 #include "console/pc_keyboard.h"
 
@@ -17,19 +15,21 @@ inline constexpr int key_extended_alt = other_two_code_prefix;
 inline constexpr int key_up = up_key.plain.extended;
 inline constexpr int key_down = down_key.plain.extended;
 
-// One entry of a menu: its text and what Enter on it does. A menu is a table
-// of these, so adding a command is adding a row. The last entry of every menu
-// leaves it ("戻る" or "終了") and has no action.
+// One entry of a menu: its text and what Enter on it does. A menu is a
+// constant table of these beside the screen that runs it, so adding a command
+// is adding a row. The last entry of every menu leaves it ("戻る" or "終了")
+// and has no action (nullptr).
 struct menu_entry {
     const char* text;
-    std::function<void()> action;
+    void (*action)();
 };
 
 // A page is a list of text pieces printed back to back, ended by nullptr.
 using page = const char* const*;
 
-// Draws one whole menu screen on a cleared screen.
-void show_menu(int item_count, int tail_count, int selection, const char* const* items, const char* title);
+// Draws one whole menu screen on a cleared screen: the texts of the first
+// item_count entries of the table, the entry at selection marked.
+void show_menu(int item_count, int tail_count, int selection, const menu_entry* menu, const char* title);
 
 // Turns a key into marker movement. Returns 0 after up or down (moved or
 // not), -1 after any other two-code key, otherwise the key code itself (the
@@ -51,11 +51,13 @@ void wait_any_key();
 // Prints the report rule and the line naming the command line as executed.
 void report_run(const char* command_line);
 
-// The menu loop: draws the menu, reads keys, and on Enter performs the marked
-// entry's action; Enter on the last entry, "q" and "Q" leave. The last
-// tail_count entries are set apart by a rule. The marker starts on the first
-// entry and is kept across actions.
-void run_menu(const char* title, std::span<const menu_entry> entries, int tail_count);
+// One turn of the menu loop: draws the menu and reads keys until Enter, "q" or
+// "Q". Gives the index of the entry Enter was pressed on, or -1 when the menu
+// is left (Enter on the last entry, "q", "Q"). The marker is the screen's own
+// selection, kept as the keys leave it.
+int chosen_entry(const char* title, std::span<const menu_entry> entries, int tail_count, int& selection);
 
-// The texts of the entries, in order, as show_menu takes them.
-std::vector<const char*> entry_texts(std::span<const menu_entry> entries);
+// The menu loop: performs each chosen entry's action until the menu is left.
+// The last tail_count entries are set apart by a rule. The marker starts on
+// the first entry and is kept across actions.
+void run_menu(const char* title, std::span<const menu_entry> entries, int tail_count);

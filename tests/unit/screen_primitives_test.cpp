@@ -1,6 +1,8 @@
 // The menu screen, marker keys, pages, the key pause and the report line.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/case_names.h"
 #include "support/expected_screens.h"
 #include "support/scripted_console.h"
@@ -9,16 +11,20 @@
 
 namespace {
 
-// A three-entry menu whose actions record the entry performed, or run the
-// given action instead.
+// What the three-entry menu's actions do, given by each test.
+std::function<void(int entry)> performing;
+
+// A three-entry menu whose actions hand their entry to perform.
 void run_three_menu(const std::function<void(int entry)>& perform) {
-    const menu_entry entries[] = {{"one", [&] { perform(0); }}, {"two", [&] { perform(1); }}, {"back", {}}};
+    performing = perform;
+    constexpr menu_entry entries[] = {{"one", [] { performing(0); }}, {"two", [] { performing(1); }}, {"back", nullptr}};
     run_menu("Title", entries, 1);
 }
 const std::vector<std::string> three_texts = {"one", "two", "back"};
 
 TEST(ShowMenu, DrawsFrameTitleItemsAndTheRuleBeforeTheTail) {
-    const char* const items[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
+    const menu_entry items[] = {{"A", nullptr}, {"B", nullptr}, {"C", nullptr}, {"D", nullptr},
+                                {"E", nullptr}, {"F", nullptr}, {"G", nullptr}, {"H", nullptr}};
     start_script({});
     show_menu(8, 3, 5, items, "Main");
     EXPECT_PRED_FORMAT2(same_text, transcript(), std::string(clear_mark) +
@@ -32,7 +38,7 @@ TEST(ShowMenu, DrawsFrameTitleItemsAndTheRuleBeforeTheTail) {
 }
 
 TEST(ShowMenu, TailCountZeroPutsNoRuleAmongTheItems) {
-    const char* const items[] = {"TCP", "UDP"};
+    const menu_entry items[] = {{"TCP", nullptr}, {"UDP", nullptr}};
     start_script({});
     show_menu(2, 0, 1, items, "P");
     EXPECT_PRED_FORMAT2(same_text, screens().back(), menu_screen("P", {"TCP", "UDP"}, 0, 1));
@@ -41,7 +47,7 @@ TEST(ShowMenu, TailCountZeroPutsNoRuleAmongTheItems) {
 }
 
 TEST(ShowMenu, PrintsTextsThroughFormatsUnchanged) {
-    const char* const items[] = {"100%s", "b"};
+    const menu_entry items[] = {{"100%s", nullptr}, {"b", nullptr}};
     start_script({});
     show_menu(2, 1, 0, items, "%d");
     EXPECT_PRED_FORMAT2(same_text, screens().back(), menu_screen("%d", {"100%s", "b"}, 1, 0));
@@ -168,6 +174,42 @@ TEST(RunMenu, StartsOnTheFirstEntryEachTime) {
     run_three_menu([](int) {});
     EXPECT_PRED_FORMAT2(same_text, screens().back(), menu_screen("Title", three_texts, 1, 0));
 }
+
+struct choice_case {
+    const char* name;
+    int selection_before;
+    std::vector<key_press> keys;
+    int expected_choice;
+    int expected_selection;
+};
+
+class ChosenEntry : public testing::TestWithParam<choice_case> {};
+
+// The marker is the caller's: the menu opens on it and leaves it where the
+// keys put it, whether an entry was chosen or the menu was left.
+TEST_P(ChosenEntry, OpensOnTheCallersMarkerAndLeavesItWhereTheKeysPut) {
+    const choice_case& c = GetParam();
+    constexpr menu_entry entries[] = {{"one", nullptr}, {"two", nullptr}, {"back", nullptr}};
+    std::vector<int> codes;
+    for (const key_press& key : c.keys) codes.insert(codes.end(), key.begin(), key.end());
+    start_script(codes);
+    int selection = c.selection_before;
+    EXPECT_EQ(chosen_entry("Title", entries, 1, selection), c.expected_choice);
+    EXPECT_EQ(selection, c.expected_selection);
+    EXPECT_EQ(keys_left(), 0u);
+    const std::vector<std::string> drawn = screens();
+    ASSERT_EQ(drawn.size(), c.keys.size());
+    EXPECT_PRED_FORMAT2(same_text, drawn.front(), menu_screen("Title", three_texts, 1, c.selection_before));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ChosenEntry,
+    testing::Values(choice_case{"enter_on_the_marked_entry", 1, {press_enter}, 1, 1},
+                    choice_case{"moved_then_enter", 1, {press_up, press_enter}, 0, 0},
+                    choice_case{"enter_on_the_last_entry_leaves", 1, {press_down, press_enter}, -1, 2},
+                    choice_case{"q_leaves", 1, {press_down, press_q}, -1, 2},
+                    choice_case{"shift_q_leaves", 0, {press_shift_q}, -1, 0}),
+    by_case_name());
 
 // A multibyte character is one key: none of its bytes acts, and the menu is
 // drawn once for it, as for any key that is not an action.
