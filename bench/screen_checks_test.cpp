@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "first_screen.h"
+#include "support/expected_texts.h"
+
 namespace {
 
 const std::string rule(38, '-');
@@ -16,6 +19,21 @@ std::string menu_screen(int marked) {
         screen += std::string(i == marked ? "(*)" : "( )") + menu_items[i] + "\r\n";
     }
     return screen + rule + "\r\n";
+}
+
+std::string with_crlf(const std::string& text) {
+    std::string converted;
+    for (char c : text) converted += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return converted;
+}
+
+// The benchmark shows every program the main menu's items and waits for
+// netomiru's menu by them: they must be the program's, as must the floor's screen.
+TEST(BenchMenu, IsTheProgramsMainMenu) {
+    for (int marked = 0; marked < menu_item_count; ++marked) {
+        EXPECT_EQ(menu_screen(marked), "\x1b[H\x1b[2J\x1b[3J" + with_crlf(main_menu_screen(marked))) << marked;
+    }
+    EXPECT_EQ(std::string(first_screen, sizeof first_screen - 1), menu_screen(0));
 }
 
 TEST(NetomiruMenuComplete, OnlyTheWholeMenuWithTheRightMarkCounts) {

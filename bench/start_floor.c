@@ -8,22 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-/* Clear, then the main menu with PING marked. */
-static const char first_screen[] =
-    "\033[H\033[2J\033[3J"
-    "--------------------------------------\r\n"
-    "ネトミル（ネットワーク）Ver2.00\r\n"
-    "--------------------------------------\r\n"
-    "(*)PING\r\n"
-    "( )TRACERT\r\n"
-    "( )IPCONFIG\r\n"
-    "( )NETSTAT\r\n"
-    "( )NSLOOKUP\r\n"
-    "--------------------------------------\r\n"
-    "( )各コマンドのヘルプ\r\n"
-    "( )このソフトについて\r\n"
-    "( )終了\r\n"
-    "--------------------------------------\r\n";
+#include "first_screen.h"
 
 /* Key mode, the screen in one write, one key; then the terminal as found. */
 static int show_first_screen(int terminal) {
