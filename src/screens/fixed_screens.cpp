@@ -50,7 +50,9 @@ void netstat_screen() {
     };
     int selection = 0;
     int protocol = 0;  // TCP on every new visit, kept between uses within one
-    for (int chosen; (chosen = chosen_entry("NETSTAT", entries, 2, selection)) >= 0;) {
+    for (;;) {
+        const int chosen = chosen_entry("NETSTAT", entries, 2, selection);
+        if (chosen < 0) return;
         if (chosen == protocol_statistics) {
             protocol_choice(protocol);
         } else {

@@ -70,7 +70,9 @@ int chosen_entry(const char* title, std::span<const menu_entry> entries, int tai
 
 void run_menu(const char* title, std::span<const menu_entry> entries, int tail_count) {
     int selection = 0;
-    for (int chosen; (chosen = chosen_entry(title, entries, tail_count, selection)) >= 0;) {
+    for (;;) {
+        const int chosen = chosen_entry(title, entries, tail_count, selection);
+        if (chosen < 0) return;
         entries[static_cast<std::size_t>(chosen)].action();
     }
 }
