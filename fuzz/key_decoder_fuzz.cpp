@@ -5,24 +5,32 @@
 // (0: none), then the byte comes. Whatever comes, the decoder gives only
 // characters -128..127 other than 0, and two-code keys (0, then one of the
 // PC extended codes or the unknown-key code) whose second code is ready at
-// once; after the longest window it waits for nothing.
+// once; what it holds of a sequence stays bounded; after the window it waits
+// for nothing.
 //
-// Odd: only whole key sequences as terminals send them, each chosen by the
-// input from the keys the decoder knows, with or without an ESC before it
-// (Alt, as rxvt sends it), in xterm's forms and in the kitty protocol's (lock
-// keys on, press and repeat events, the keypad's own codes). Each gives
-// exactly its key: one two-code key with a known PC code, or (lone Esc,
-// keypad, a reported character, whole in UTF-8) one key, and
+// Odd: only whole key sequences and reports as terminals send them, each
+// chosen by the input. Keys: those the decoder knows, with or without an
+// ESC before them (Alt, as rxvt sends it), in xterm's forms and in the kitty
+// protocol's (lock keys on, press and repeat events, the keypad's own
+// codes). Each gives exactly its key: one two-code key with a known PC code,
+// or (lone Esc, keypad, a reported character, whole in UTF-8) one key, and
 // never the characters 13, "q" or "Q", which the menus act on, unless the
 // sequence reports that very character with modifiers that leave it so
-// (Shift+q is "Q", Ctrl+M is Enter). When the link stalls right after the
-// ESC that starts a sequence, the Esc key (or Alt+Esc) is all it gives. After
-// a lone Esc the next sequence comes once the window after it has passed.
+// (Shift+q is "Q", Ctrl+M is Enter). Reports: mouse (X10, SGR, urxvt),
+// focus, control strings (OSC, DCS, APC, PM, SOS) to BEL or ST, and
+// bracketed pastes: each gives nothing, a paste exactly the text it carries.
+// The bytes of each come split anywhere into reads shorter apart than the
+// window; or the link stalls right after the ESC that starts a sequence or a
+// report opened by "[", "O" or "]" and the rest comes at once: then the Esc
+// key (or Alt+Esc) is all it gives, and a paste its text. After a lone Esc
+// the next sequence comes once the window after it has passed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/terminal/key_decoder.h"
@@ -112,8 +120,9 @@ void run_any_bytes(input_bytes input) {
         take_keys(decoder);
         decode_key_byte(decoder, input.take());
         take_keys(decoder);
+        require(decoder.parameters.size() <= 65);
     }
-    decode_key_pause(decoder, split_sequence_window_ms);
+    decode_key_pause(decoder, escape_timeout_ms);
     take_keys(decoder);
     require(!escape_pending(decoder));
     require(pause_that_matters_ms(decoder) == 0);
@@ -139,12 +148,18 @@ char pick(const char (&letters)[size], std::uint8_t choice) {
     return letters[choice % (size - 1)];
 }
 
-enum class expected_kind { two_codes, lone_escape, alt_escape, keypad_character, one_key };
+enum class expected_kind { two_codes, lone_escape, alt_escape, keypad_character, one_key, no_key, text };
 
 struct table_sequence {
     std::string bytes;
     expected_kind expected;
-    int allowed_acting = 0;  // the one of 13, "q", "Q" it may give
+    int allowed_acting;    // the one of 13, "q", "Q" it may give
+    std::string text;      // what a paste carries
+    bool waits_for_pause;  // a key a person typed, told by the pause after it
+    table_sequence(std::string sequence_bytes, expected_kind kind, int acting = 0, std::string carried = "",
+                   bool told_by_pause = false)
+        : bytes(std::move(sequence_bytes)), expected(kind), allowed_acting(acting), text(std::move(carried)),
+          waits_for_pause(told_by_pause) {}
 };
 
 // The modifier forms: none, or xterm's m = 2..16 as "1;m", as a bare "m"
@@ -202,9 +217,53 @@ table_sequence kitty_key(std::uint8_t choice, std::uint8_t form) {
     }
 }
 
+// Text of the input's choosing: printable ASCII ("q" and "Q" among it), and
+// in a control string CR, Tab and bytes beyond ASCII as well.
+std::string some_text(input_bytes& input, bool in_string) {
+    std::string text;
+    for (int length = input.take() % 12; length > 0; --length) {
+        const std::uint8_t byte = input.take();
+        if (in_string && byte >= 0xF0) text += "\r\t\xe3\x81\x82"[byte % 5];
+        else text += static_cast<char>(0x20 + byte % 0x5F);
+    }
+    return text;
+}
+
+std::string mouse_numbers(std::uint8_t choice, std::uint8_t form) {
+    return std::to_string(choice % 100) + ";" + std::to_string(1 + form) + ";" + std::to_string(1 + choice / 2);
+}
+
+// A report, as a terminal sends it unasked: what it gives is nothing, or a
+// paste's text.
+table_sequence report(std::uint8_t choice, std::uint8_t form, input_bytes& input) {
+    const std::string string_terminator = form % 2 == 0 ? "\x07" : "\x1b\\";
+    switch (choice % 8) {
+    case 0: {
+        std::string bytes = "[M";
+        for (int i = 0; i < 3; ++i) bytes += static_cast<char>(0x20 + input.take() % 0xE0);
+        return {bytes, expected_kind::no_key};
+    }
+    case 1:
+        return {"[<" + mouse_numbers(choice, form) + (form >= 128 ? "m" : "M"), expected_kind::no_key};
+    case 2:
+        return {"[" + mouse_numbers(choice, form) + "M", expected_kind::no_key};
+    case 3:
+        return {form % 2 == 0 ? "[I" : "[O", expected_kind::no_key};
+    case 4: {
+        const std::string text = some_text(input, false);
+        return {"[200~" + text + "\x1b[201~", expected_kind::text, 0, text};
+    }
+    default: {
+        const char introducer = "]P_^X"[form % 5];
+        return {std::string(1, introducer) + "0;" + some_text(input, true) + string_terminator, expected_kind::no_key};
+    }
+    }
+}
+
 // The sequence without the ESC that starts it.
-table_sequence choose_body(std::uint8_t kind, std::uint8_t choice, std::uint8_t form, bool alt_prefix) {
-    switch (kind % 10) {
+table_sequence choose_body(std::uint8_t kind, std::uint8_t choice, std::uint8_t form, bool alt_prefix,
+                           input_bytes& input) {
+    switch (kind % 11) {
     case 0:
         return {"[" + modifier(form) + pick(csi_letters, choice), expected_kind::two_codes};
     case 1:
@@ -220,16 +279,22 @@ table_sequence choose_body(std::uint8_t kind, std::uint8_t choice, std::uint8_t 
     }
     case 3:
         return {std::string("[[") + pick(linux_letters, choice), expected_kind::two_codes};
-    case 4:
-        return {std::string(1, pick(alt_characters, choice)), expected_kind::two_codes};
+    case 4: {
+        // Alt with "P" or "X" opens a control string as well: a person's
+        // key, known by the pause after it.
+        const char character = pick(alt_characters, choice);
+        return {std::string(1, character), expected_kind::two_codes, 0, "", character == 'P' || character == 'X'};
+    }
     case 5:
-        return {"", expected_kind::lone_escape};
+        return {"", expected_kind::lone_escape, 0, "", true};
     case 6:
-        return {"\x1b", expected_kind::alt_escape};
+        return {"\x1b", expected_kind::alt_escape, 0, "", true};
     case 7:
         return reported_character(choice, form, alt_prefix);
     case 8:
         return kitty_key(choice, form);
+    case 9:
+        return report(choice, form, input);
     default:
         // With Alt, a keypad key gives Alt with its character, which may have no PC code.
         return {std::string("O") + pick(keypad_letters, choice),
@@ -241,9 +306,10 @@ table_sequence choose_sequence(input_bytes& input) {
     const std::uint8_t kind = input.take();
     const std::uint8_t choice = input.take();
     const std::uint8_t form = input.take();
-    // rxvt's Alt: an ESC before a whole sequence (not before a lone ESC or Alt+character).
-    const bool alt_prefix = kind >= 128 && kind % 10 != 4 && kind % 10 != 5 && kind % 10 != 6;
-    table_sequence sequence = choose_body(kind, choice, form, alt_prefix);
+    // rxvt's Alt: an ESC before a whole key sequence (not before a lone
+    // ESC, Alt+character or a report).
+    const bool alt_prefix = kind >= 128 && kind % 11 != 4 && kind % 11 != 5 && kind % 11 != 6 && kind % 11 != 9;
+    table_sequence sequence = choose_body(kind, choice, form, alt_prefix, input);
     sequence.bytes = (alt_prefix ? "\x1b\x1b" : "\x1b") + sequence.bytes;
     return sequence;
 }
@@ -255,32 +321,45 @@ void run_table_sequences(input_bytes input) {
     while (!input.empty()) {
         const table_sequence sequence = choose_sequence(input);
         // Bytes of one sequence may come in separate reads, shorter apart than
-        // the Esc timeout; or the link stalls after the ESC before "[" or "O".
+        // the window; or the link stalls after the ESC before "[", "O" or "]"
+        // and the rest comes at once.
         const std::uint8_t gaps = input.take();
-        const std::size_t introducer = sequence.bytes.find_first_of("[O");
-        const bool stalled = gaps >= 200 && introducer != std::string::npos && introducer > 0 &&
-                             sequence.bytes[introducer - 1] == '\x1b';
+        const std::size_t introducer = sequence.bytes.find_first_not_of('\x1b');
+        const bool stalled = gaps >= 200 && introducer != std::string::npos &&
+                             std::string_view("[O]").find(sequence.bytes[introducer]) != std::string_view::npos;
         std::vector<key> keys;
         for (std::size_t i = 0; i < sequence.bytes.size(); ++i) {
             decode_key_byte(decoder, static_cast<unsigned char>(sequence.bytes[i]));
             if (stalled && i + 1 == introducer) decode_key_pause(decoder, escape_timeout_ms + gaps);
-            else if (gaps != 0) decode_key_pause(decoder, gaps % escape_timeout_ms);
+            else if (gaps != 0 && !stalled) decode_key_pause(decoder, gaps % escape_timeout_ms);
             for (const key& k : take_keys(decoder, true)) keys.push_back(k);
         }
-        // After the Esc key, as after a stalled sequence's Esc, the next key comes after the window.
-        const bool waits_for_pause =
-            sequence.expected == expected_kind::lone_escape || sequence.expected == expected_kind::alt_escape;
-        if (waits_for_pause || stalled) decode_key_pause(decoder, split_sequence_window_ms + gaps);
+        // After a key told by a pause, the next comes after the window.
+        if (sequence.waits_for_pause) decode_key_pause(decoder, escape_timeout_ms + gaps);
         for (const key& k : take_keys(decoder, true)) keys.push_back(k);
+        require(!escape_pending(decoder));
 
-        require(keys.size() == 1);
-        const key& got = keys.front();
         if (stalled) {
+            require(!keys.empty());
             const bool alt_prefix = introducer == 2;
-            require(alt_prefix ? got.first == 0 && got.second == 1 : got.first == 27);
-            require(!escape_pending(decoder));
+            require(alt_prefix ? keys.front().first == 0 && keys.front().second == 1 : keys.front().first == 27);
+            keys.erase(keys.begin());
+            if (sequence.expected != expected_kind::text) {
+                require(keys.empty());
+                continue;
+            }
+        }
+        if (sequence.expected == expected_kind::no_key) {
+            require(keys.empty());
             continue;
         }
+        if (sequence.expected == expected_kind::text) {
+            require(keys.size() == sequence.text.size());
+            for (std::size_t i = 0; i < keys.size(); ++i) require(keys[i].first == sequence.text[i]);
+            continue;
+        }
+        require(keys.size() == 1);
+        const key& got = keys.front();
         require(!acting(got.first) || got.first == sequence.allowed_acting);
         switch (sequence.expected) {
         case expected_kind::two_codes:
@@ -298,8 +377,10 @@ void run_table_sequences(input_bytes input) {
         case expected_kind::one_key:
             if (sequence.allowed_acting != 0) require(got.first == sequence.allowed_acting);
             break;
+        case expected_kind::no_key:
+        case expected_kind::text:
+            break;
         }
-        require(!escape_pending(decoder));
     }
 }
 

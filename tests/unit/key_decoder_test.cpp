@@ -328,7 +328,6 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"csi_final_q", esc + "[5q", {0, unknown}},
                     sequence_case{"csi_final_shift_q", esc + "[1;2;3Q", {0, unknown}},
                     sequence_case{"modifier_out_of_range", esc + "[1;257A", {0, unknown}},
-                    sequence_case{"mouse_report", esc + "[<0;12;7M", {0, unknown}},
                     sequence_case{"linux_console_not_listed", esc + "[[F", {0, unknown}},
                     sequence_case{"overlong_parameters", esc + "[" + std::string(200, '1') + "~", {0, unknown}},
                     sequence_case{"rxvt_lower_case_not_listed", esc + "[e", {0, unknown}},
@@ -352,16 +351,86 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"broken_by_high_byte", esc + "O\xe3", {0, unknown, -29}}),
     by_case_name());
 
+// Reports a terminal sends that are no key (a mouse left in a reporting mode
+// by another program, focus, replies to a program's earlier query) are read
+// whole and give nothing; the key after them counts.
+const std::vector<sequence_case> report_cases = {
+    sequence_case{"x10_mouse_click", esc + "[M Q!" + "q", {'q'}},
+    sequence_case{"x10_mouse_press_and_release", esc + "[M @A" + esc + "[M#@A", {}},
+    sequence_case{"x10_mouse_far_right", esc + "[M \xe3\xff", {}},
+    sequence_case{"x10_mouse_raw_escape_byte", esc + "[M " + esc + "q" + "Q", {'Q'}},
+    sequence_case{"sgr_mouse_press_and_release", esc + "[<0;12;7M" + esc + "[<0;12;7m" + "q", {'q'}},
+    sequence_case{"sgr_mouse_wheel", esc + "[<65;81;17M", {}},
+    sequence_case{"urxvt_mouse", esc + "[32;12;7M" + "Q", {'Q'}},
+    sequence_case{"focus_in_and_out", esc + "[I" + esc + "[O" + "q", {'q'}},
+    sequence_case{"osc_52_to_bel", esc + "]52;c;cQ==\x07" + "q", {'q'}},
+    sequence_case{"osc_colour_reply_to_st", esc + "]11;rgb:0000/0000/0000" + esc + "\\", {}},
+    sequence_case{"osc_colour_reply_then_enter", esc + "]10;rgb:ffff/ffff/ffff\x07\r", {13}},
+    sequence_case{"dcs_reply", esc + "P1$r0;1m" + esc + "\\" + "q", {'q'}},
+    sequence_case{"dcs_capability_reply", esc + "P1+r544e=787465726d" + esc + "\\", {}},
+    sequence_case{"apc_graphics_reply", esc + "_Gi=1;OK" + esc + "\\" + "Q", {'Q'}},
+    sequence_case{"pm_string", esc + "^Qq" + esc + "\\", {}},
+    sequence_case{"sos_string", esc + "XQq\x07", {}},
+    sequence_case{"string_with_japanese", esc + "]2;\xe3\x81\x82\x07", {}},
+    // An ESC in a string that is not ST ends it and starts a key.
+    sequence_case{"string_ended_by_an_arrow", esc + "]11;rgb:00" + esc + "[B", {0, 80}},
+    sequence_case{"string_ended_by_alt_q", esc + "]11;rgb:00" + esc + "q", {0, 16}},
+    // The marks of a bracketed paste give nothing; what it carries is text.
+    sequence_case{"bracketed_paste", esc + "[200~" + "Oracle" + esc + "[201~", {'O', 'r', 'a', 'c', 'l', 'e'}},
+    sequence_case{"bracketed_paste_of_q", esc + "[200~q" + esc + "[201~", {'q'}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Reports, KeyDecoder, testing::ValuesIn(report_cases), by_case_name());
+
+// Alt with a control string's introducer, typed by hand, is that key once the
+// window has passed with nothing more.
+INSTANTIATE_TEST_SUITE_P(
+    AltWithIntroducers, KeyDecoder,
+    testing::Values(sequence_case{"alt_shift_p", esc + "P", {0, 25}}, sequence_case{"alt_shift_x", esc + "X", {0, 45}},
+                    sequence_case{"alt_bracket", esc + "[", {0, unknown}},
+                    sequence_case{"alt_shift_o", esc + "O", {0, 24}},
+                    sequence_case{"alt_closing_bracket", esc + "]", {0, unknown}},
+                    sequence_case{"alt_underscore", esc + "_", {0, unknown}},
+                    sequence_case{"alt_caret", esc + "^", {0, unknown}}),
+    by_case_name());
+
+TEST(KeyDecoderReports, SplitAfterTheirEscapeGiveOnlyTheEscKey) {
+    // A link stalls after the report's ESC, and the rest comes at once: the
+    // ESC was the Esc key, and the rest gives nothing but the text of a paste.
+    for (const sequence_case& c : report_cases) {
+        if (c.bytes.find_first_of("[]", 1) != 1) continue;  // only reports that "[" or "]" opens
+        key_decoder decoder;
+        decode_key_byte(decoder, static_cast<unsigned char>(c.bytes[0]));
+        decode_key_pause(decoder, 80);
+        for (char byte : c.bytes.substr(1)) decode_key_byte(decoder, static_cast<unsigned char>(byte));
+        decode_key_pause(decoder, 1000);
+        std::vector<int> expected{27};
+        expected.insert(expected.end(), c.codes.begin(), c.codes.end());
+        EXPECT_EQ(drain(decoder), expected) << c.name;
+    }
+}
+
+TEST(KeyDecoderReports, ParametersWithoutEndTakeNoMoreMemory) {
+    // "ESC [" and parameter bytes that never end: held in a bounded string,
+    // and still one key no menu acts on when the final byte comes.
+    key_decoder decoder;
+    for (char byte : esc + "[") decode_key_byte(decoder, static_cast<unsigned char>(byte));
+    for (int i = 0; i < 1000000; ++i) decode_key_byte(decoder, i % 2 == 0 ? '1' : ';');
+    EXPECT_LE(decoder.parameters.size(), 65u);
+    decode_key_byte(decoder, 'A');
+    EXPECT_EQ(drain(decoder), (std::vector<int>{0, unknown}));
+}
+
 TEST(KeyDecoderStream, KeysTypedAheadComeOutInOrder) {
     EXPECT_EQ(decode_all(esc + "[B" + esc + "OQ" + "q" + esc + "[1;2Q" + "\r" + esc + "[[A" + "Q"),
               (std::vector<int>{0, 80, 0, 60, 113, 0, 85, 13, 0, 59, 81}));
 }
 
 TEST(KeyDecoderStream, FunctionKeysNeverLeakTheirLetter) {
-    // F2 is "ESC O Q" and Shift+F2 "ESC [ 1 ; 2 Q": cut at any point, for
-    // any time (a slow link), none may give "Q", "q" or Enter.
-    // Cut right after its ESC (or ESC ESC), the rest counts as such within the
-    // window after the Esc; cut later, for any time.
+    // F2 is "ESC O Q" and Shift+F2 "ESC [ 1 ; 2 Q": none may give "Q", "q" or
+    // Enter when a slow link cuts it into reads shorter apart than the
+    // window, anywhere, or cuts it after its ESC (or ESC ESC) for any time
+    // and the rest comes at once.
     for (const std::string& bytes :
          {esc + "OQ", esc + "[1;2Q", esc + "[12~", esc + "Oq", esc + esc + "OQ", esc + "[113;3u", esc + "[27;5;113~",
           esc + "[>1;2Q", esc + "[13;5u", esc + "[1;130Q", esc + "[113;3:1u", esc + "[57414;3u"}) {
@@ -370,8 +439,8 @@ TEST(KeyDecoderStream, FunctionKeysNeverLeakTheirLetter) {
         SCOPED_TRACE("sequence " + spelled);
         for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
             const bool only_escapes_before_the_cut = bytes.find_first_not_of(esc) >= cut;
-            for (int pause : {escape_timeout_ms - 1, escape_timeout_ms, 80, split_sequence_window_ms - 1, 5000}) {
-                if (only_escapes_before_the_cut && pause >= split_sequence_window_ms) continue;
+            for (int pause : {came_together_ms, escape_timeout_ms - 1, escape_timeout_ms, 80, 5000}) {
+                if (!only_escapes_before_the_cut && pause >= escape_timeout_ms) continue;
                 key_decoder decoder;
                 std::vector<int> codes;
                 for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -407,15 +476,22 @@ TEST(KeyDecoderTimeout, LoneEscapeWaitsFiftyMilliseconds) {
     EXPECT_FALSE(take_key_code(decoder, code));
 }
 
-TEST(KeyDecoderTimeout, APauseInsideASequenceDoesNotEndIt) {
-    // Only a lone ESC times out; "ESC [" waits for its final byte.
-    key_decoder decoder;
-    for (char byte : esc + "[1;5") decode_key_byte(decoder, static_cast<unsigned char>(byte));
-    decode_key_pause(decoder, 5000);
-    EXPECT_TRUE(drain(decoder).empty());
-    EXPECT_FALSE(escape_pending(decoder));
-    decode_key_byte(decoder, 'A');
-    EXPECT_EQ(drain(decoder), (std::vector<int>{0, 141}));
+TEST(KeyDecoderTimeout, ASequenceEndsWhenItStallsForTheWindow) {
+    // Shorter than the window, a pause inside "ESC [ 1 ; 5 A" cuts nothing;
+    // as long, the sequence has ended and the next byte is a key of its own.
+    struct stall_case {
+        int pause;
+        std::vector<int> codes;
+    };
+    for (const stall_case& c : {stall_case{escape_timeout_ms - 1, {0, 141}}, stall_case{escape_timeout_ms, {0, unknown, 'A'}}}) {
+        key_decoder decoder;
+        for (char byte : esc + "[1;5") decode_key_byte(decoder, static_cast<unsigned char>(byte));
+        EXPECT_TRUE(escape_pending(decoder));
+        decode_key_pause(decoder, c.pause);
+        decode_key_byte(decoder, 'A');
+        EXPECT_EQ(drain(decoder), c.codes) << c.pause << " ms";
+        EXPECT_FALSE(escape_pending(decoder));
+    }
 }
 
 TEST(KeyDecoderTimeout, PausesWithoutEscapeChangeNothing) {
@@ -439,9 +515,12 @@ TEST(KeyDecoderTimeout, WhatThePlatformWaitsFor) {
                                wait_case{esc + "[", escape_timeout_ms, true, false},
                                wait_case{esc + "O", escape_timeout_ms, true, false},
                                wait_case{esc + esc, escape_timeout_ms, true, true},
-                               wait_case{esc + "[", 0, false, false}, wait_case{esc + "q", 0, false, false},
+                               wait_case{esc + "[", 0, true, false}, wait_case{esc + "[1;", 0, true, false},
+                               wait_case{esc + "q", 0, false, false},
                                wait_case{esc + "x", escape_timeout_ms, false, false},
-                               wait_case{esc + "[", split_sequence_window_ms, false, false},
+                               wait_case{esc + "[1", escape_timeout_ms, false, false},
+                               wait_case{esc + "]", 0, true, false}, wait_case{esc + "]1", 0, false, false},
+                               wait_case{esc + "[M", 0, false, false}, wait_case{esc, escape_timeout_ms, false, false},
                                wait_case{"\r", 0, false, false}}) {
         key_decoder decoder;
         decode_key_byte(decoder, static_cast<unsigned char>(c.bytes[0]));
@@ -477,56 +556,77 @@ TEST_P(KeyDecoderBursts, GivesTheKeysOfEachBurst) {
     EXPECT_FALSE(escape_pending(decoder));
 }
 
+// Text typed by a person: each character its own burst, ms_apart after it.
+std::vector<burst> typed(const std::string& text, int ms_apart) {
+    std::vector<burst> bursts;
+    for (char c : text) bursts.push_back({std::string(1, c), ms_apart});
+    return bursts;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SlowLink, KeyDecoderBursts,
     testing::Values(
-        // The ESC came alone and was the Esc key; the rest of its sequence
-        // gives nothing more, so one key press stays one key.
+        // The ESC came alone and was the Esc key; the rest of its sequence,
+        // which comes at once, gives nothing more, so one key press stays one key.
         timed_case{"f2_after_a_stalled_escape", {{esc, 80}, {"OQ", 1000}}, {27}},
+        timed_case{"f2_long_after_a_stalled_escape", {{esc, 5000}, {"OQ", 1000}}, {27}},
         timed_case{"shift_f2_after_a_stalled_escape", {{esc, 80}, {"[1;2Q", 1000}}, {27}},
         timed_case{"up_after_a_stalled_escape", {{esc, 80}, {"[A", 1000}}, {27}},
         timed_case{"linux_f1_after_a_stalled_escape", {{esc, 80}, {"[[A", 1000}}, {27}},
         timed_case{"alt_q_report_after_a_stalled_escape", {{esc, 80}, {"[113;3u", 1000}}, {27}},
-        timed_case{"rest_stalled_again_after_it_began", {{esc, 80}, {"[1", 5000}, {";2Q", 1000}}, {27}},
         timed_case{"rxvt_alt_up_stalled_after_both_escapes", {{esc + esc, 80}, {"[A", 1000}}, {0, 1}},
         timed_case{"enter_breaking_the_rest", {{esc, 80}, {"[\r", 1000}}, {27, 13}},
-        // The LF of CR LF comes within the Esc timeout, or it is Enter again (Ctrl+J).
+        timed_case{"escape_told_late_then_the_rest", {{esc, 60}, {"", 5000}, {"OQ", 1000}}, {27}},
+        // The LF of CR LF comes within the window, or it is Enter again (Ctrl+J).
         timed_case{"lf_soon_after_cr", {{"\r", escape_timeout_ms - 1}, {"\n", 1000}}, {13}},
         timed_case{"lf_long_after_cr", {{"\r", escape_timeout_ms}, {"\n", 1000}}, {13, 13}},
-        timed_case{"f2_at_the_end_of_the_window", {{esc, split_sequence_window_ms - 1}, {"OQ", 1000}}, {27}},
-        // Stalled twice: the rest still counts as the rest within the window.
-        timed_case{"f2_stalled_twice", {{esc, 60}, {"O", 60}, {"Q", 1000}}, {27}},
-        timed_case{"shift_f2_stalled_three_times", {{esc, 60}, {"[", 60}, {"1;2", 60}, {"Q", 1000}}, {27}},
-        timed_case{"shift_f2_byte_by_byte",
-                   {{esc, 60}, {"[", 60}, {"1", 60}, {";", 60}, {"2", 60}, {"Q", 1000}},
-                   {27}},
-        // rxvt's Alt+Up, "ESC ESC [ A", with the link stalled after its first ESC.
-        timed_case{"rxvt_alt_up_stalled_after_its_first_escape", {{esc, 60}, {esc + "[A", 1000}}, {27}},
-        timed_case{"rxvt_alt_up_stalled_twice", {{esc, 60}, {esc, 30}, {"[A", 1000}}, {27}},
-        // The platform tells the pauses as they grow: first the Esc, then the window's end.
-        timed_case{"window_told_in_two_steps", {{esc, 60}, {"", split_sequence_window_ms}, {"OQ", 1000}}, {27, 'O', 'Q'}},
-        // Typed by hand after Esc: a pause follows "[" or "O" before the next key.
-        timed_case{"bracket_typed_after_escape",
-                   {{esc, 80}, {"[", split_sequence_window_ms}, {"A", 1000}},
-                   {27, '[', 'A'}},
-        timed_case{"o_typed_after_escape", {{esc, 80}, {"O", split_sequence_window_ms}, {"q", 1000}}, {27, 'O', 'q'}},
-        timed_case{"letter_typed_after_escape", {{esc, 80}, {"q", 1000}}, {27, 'q'}},
-        timed_case{"arrow_pressed_after_escape", {{esc, split_sequence_window_ms}, {esc + "[B", 1000}}, {27, 0, 80}},
-        timed_case{"arrow_pressed_after_the_window_told_late",
-                   {{esc, 80}, {"", split_sequence_window_ms}, {esc + "[B", 1000}},
-                   {27, 0, 80}},
+        // A rest that stalls for the window once it began has ended there.
+        timed_case{"rest_stalled_after_it_began", {{esc, 80}, {"[1;", escape_timeout_ms}, {"5A", 1000}}, {27, '5', 'A'}},
+        // A fresh ESC is always a new key.
+        timed_case{"rxvt_alt_up_stalled_after_its_first_escape", {{esc, 60}, {esc + "[A", 1000}}, {27, 0, 72}},
         timed_case{"escape_pressed_twice", {{esc, 80}, {esc, 80}}, {27, 27}},
-        timed_case{"escape_pressed_twice_then_a_key", {{esc, 80}, {esc, 1000}, {"OQ", 1000}}, {27, 27, 'O', 'Q'}},
+        timed_case{"escape_pressed_twice_then_the_rest", {{esc, 80}, {esc, 1000}, {"OQ", 1000}}, {27, 27}},
         timed_case{"a_key_between_ends_the_wait", {{esc, 80}, {"x", 80}, {"OQ", 1000}}, {27, 'x', 'O', 'Q'}},
-        // After the window, what comes is text, a paste included.
-        timed_case{"paste_after_escape_arrives_whole",
-                   {{"hello", 0}, {esc, 1000}, {"Oracle", 1000}},
-                   {'h', 'e', 'l', 'l', 'o', 27, 'O', 'r', 'a', 'c', 'l', 'e'}},
-        timed_case{"o_and_digit_after_escape", {{"x", 0}, {esc, 1000}, {"O1", 1000}}, {'x', 27, 'O', '1'}},
-        timed_case{"bracket_and_letter_after_escape", {{esc, 1000}, {"[A", 1000}}, {27, '[', 'A'}},
         // Within the window, "O" and what follows at once cannot be told from
         // the rest of a sequence: they give nothing, the letters after them do.
-        timed_case{"paste_within_the_window", {{esc, 80}, {"Oracle", 1000}}, {27, 'a', 'c', 'l', 'e'}}),
+        timed_case{"paste_within_the_window", {{esc, 80}, {"Oracle", 1000}}, {27, 'a', 'c', 'l', 'e'}},
+        // A bracketed paste after Esc is text whole.
+        timed_case{"bracketed_paste_after_escape",
+                   {{esc, 80}, {esc + "[200~Oracle" + esc + "[201~", 1000}},
+                   {27, 'O', 'r', 'a', 'c', 'l', 'e'}}),
+    by_case_name());
+
+// A person types at 80 to 450 ms a key: after Esc, nothing is lost.
+INSTANTIATE_TEST_SUITE_P(
+    TypedAfterEscape, KeyDecoderBursts,
+    testing::Values(
+        timed_case{"address_typed_after_escape",
+                   typed("abc" + esc + "Office.example.com", 120),
+                   {'a', 'b', 'c', 27, 'O', 'f', 'f', 'i', 'c', 'e', '.', 'e', 'x', 'a', 'm', 'p', 'l', 'e', '.', 'c',
+                    'o', 'm'}},
+        timed_case{"omron_typed_after_escape", typed(esc + "OMRON", 120), {27, 'O', 'M', 'R', 'O', 'N'}},
+        timed_case{"bracket_typed_after_escape", typed(esc + "[A", 100), {27, '[', 'A'}},
+        timed_case{"o_typed_after_escape_then_q", {{esc, 80}, {"O", came_together_ms}, {"q", 1000}},
+                   {27, 'O', 'q'}},
+        timed_case{"letter_typed_after_escape", {{esc, 80}, {"q", 1000}}, {27, 'q'}},
+        timed_case{"down_80_ms_after_escape", {{esc, 80}, {esc + "[B", 1000}}, {27, 0, 80}},
+        timed_case{"down_450_ms_after_escape", {{esc, 450}, {esc + "[B", 1000}}, {27, 0, 80}},
+        timed_case{"application_down_after_escape", {{esc, 200}, {esc + "OB", 1000}}, {27, 0, 80}},
+        timed_case{"f5_after_escape", {{esc, 200}, {esc + "[15~", 1000}}, {27, 0, 63}},
+        timed_case{"down_after_a_sequence_ended_by_escape",
+                   {{esc + "[1;", 100}, {esc, 200}, {esc + "[B", 1000}},
+                   {0, unknown, 27, 0, 80}},
+        // "ESC [" and "ESC O" that stall for the window are Alt+[ and Alt+O
+        // (the PC keyboard gives Alt+[ no code); the next key counts.
+        timed_case{"alt_bracket_then_q", {{esc + "[", 1000}, {"q", 1000}}, {0, unknown, 'q'}},
+        timed_case{"alt_o_then_q", {{esc + "O", 1000}, {"q", 1000}}, {0, 24, 'q'}},
+        timed_case{"alt_o_then_q_at_the_window", {{esc + "O", escape_timeout_ms}, {"q", 1000}}, {0, 24, 'q'}},
+        timed_case{"o_then_q_within_the_window_is_keypad_1", {{esc + "O", escape_timeout_ms - 1}, {"q", 1000}}, {'1'}},
+        timed_case{"rxvt_alt_then_alt_bracket", {{esc + esc + "[", 1000}, {"q", 1000}}, {0, unknown, 'q'}},
+        timed_case{"linux_prefix_stalled", {{esc + "[[", 1000}, {"q", 1000}}, {0, unknown, 'q'}},
+        timed_case{"alt_shift_p_then_q", {{esc + "P", 1000}, {"q", 1000}}, {0, 25, 'q'}},
+        timed_case{"x10_mouse_stalled_then_q", {{esc + "[M ", 1000}, {"q", 1000}}, {'q'}},
+        timed_case{"osc_stalled_then_q", {{esc + "]11;rgb:00", 1000}, {"q", 1000}}, {'q'}}),
     by_case_name());
 
 TEST(KeyDecoderTimeout, HowLongAPauseMatters) {
@@ -540,10 +640,13 @@ TEST(KeyDecoderTimeout, HowLongAPauseMatters) {
     for (const pause_case& c :
          {pause_case{"q", 0, 0}, pause_case{esc, 0, escape_timeout_ms}, pause_case{esc + esc, 0, escape_timeout_ms},
           pause_case{"\r", 0, escape_timeout_ms}, pause_case{"\r\n", 0, 0}, pause_case{"\n", 0, 0},
-          pause_case{"\r", escape_timeout_ms, 0}, pause_case{esc, escape_timeout_ms, split_sequence_window_ms},
-          pause_case{esc + "O", escape_timeout_ms, split_sequence_window_ms},
-          pause_case{esc + "[1", escape_timeout_ms, 0}, pause_case{esc + "[", 0, 0},
-          pause_case{esc, split_sequence_window_ms, 0}, pause_case{esc + "x", escape_timeout_ms, 0}}) {
+          pause_case{"\r", escape_timeout_ms, 0}, pause_case{esc, escape_timeout_ms, 0},
+          pause_case{esc + "O", escape_timeout_ms, came_together_ms},
+          pause_case{esc + "]", escape_timeout_ms, came_together_ms},
+          pause_case{esc + "P", escape_timeout_ms, 0},
+          pause_case{esc + "[1", escape_timeout_ms, escape_timeout_ms}, pause_case{esc + "[", 0, escape_timeout_ms},
+          pause_case{esc + "[M", 0, escape_timeout_ms}, pause_case{esc + "]0;", 0, escape_timeout_ms},
+          pause_case{esc + "x", escape_timeout_ms, 0}}) {
         key_decoder decoder;
         decode_key_byte(decoder, static_cast<unsigned char>(c.bytes[0]));
         decode_key_pause(decoder, c.pause_after_first_byte);

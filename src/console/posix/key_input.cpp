@@ -63,9 +63,11 @@ ssize_t read_into_decoder(Read read, int fd, std::size_t count) {
 std::size_t bytes_a_read_may_take(const key_decoder& current) { return lone_escape_pending(current) ? 2 : 1; }
 
 // While a pause would change what the decoder gives (a lone ESC, the LF of a
-// CR LF, the window after an ESC given as Esc): takes the next byte if it
-// came with the last one or comes before the pause has passed, else tells
-// the decoder the pause. Returns whether a byte is there for the next read.
+// CR LF, an unfinished sequence or report, a "[" after the Esc key, which is
+// the rest of a split sequence only if more came with it): takes the next
+// byte if it came with the last one or comes before the pause has passed,
+// else tells the decoder the pause. Returns whether a byte is there for the
+// next read.
 bool byte_before_pause() {
     if (more_came_with_it) {
         more_came_with_it = false;

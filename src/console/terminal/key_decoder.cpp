@@ -4,6 +4,7 @@
 
 #include "console/pc_keyboard.h"
 #include "console/terminal/key_sequences.h"
+#include "console/terminal/terminal_reports.h"
 
 namespace {
 
@@ -11,6 +12,8 @@ constexpr unsigned char escape_byte = 0x1B;
 constexpr unsigned char delete_byte = 0x7F;
 constexpr unsigned char line_feed_byte = 0x0A;
 constexpr unsigned char carriage_return_byte = 0x0D;
+constexpr unsigned char bell_byte = 0x07;
+constexpr unsigned char string_terminator_final = '\\';  // ST is "ESC \"
 constexpr std::size_t longest_parameters = 64;  // more is no key, only noise
 
 void push_character(key_decoder& decoder, int character) { decoder.codes.push_back(character); }
@@ -69,6 +72,10 @@ decoder_state sequence_state(unsigned char byte) { return byte == '[' ? decoder_
 void decode_after_escape(key_decoder& decoder, unsigned char byte) {
     if (starts_sequence(byte)) {
         start_sequence(decoder, sequence_state(byte), false, decoder.escape_given);
+    } else if (opens_control_string(byte)) {
+        decoder.state = decoder_state::control_string;
+        decoder.introducer = byte;
+        decoder.string_has_content = false;
     } else if (byte == escape_byte) {
         decoder.state = decoder_state::escape_twice;
     } else if (byte >= 0x80) {
@@ -89,6 +96,10 @@ void decode_after_escape_twice(key_decoder& decoder, unsigned char byte) {
 }
 
 void finish_sequence(key_decoder& decoder, char final_byte) {
+    if (decoder.state == decoder_state::csi && is_csi_report(decoder.parameters, final_byte)) {
+        decoder.state = decoder_state::ground;
+        return;
+    }
     const sequence_context context = context_of(decoder);
     bool kitty_protocol = false;
     const key_codes codes = decoder.state == decoder_state::csi
@@ -124,8 +135,15 @@ void decode_sequence_byte(key_decoder& decoder, unsigned char byte) {
     }
     if (ends_rxvt_key(decoder, byte)) return finish_sequence(decoder, static_cast<char>(byte));
     if (decoder.state != decoder_state::linux_function_key && is_parameter_byte(byte)) {
-        // An overlong sequence is still read to its end, and is then no key.
-        decoder.parameters += decoder.parameters.size() < longest_parameters ? static_cast<char>(byte) : '\x7f';
+        // An overlong sequence is still read to its end, and is then no key:
+        // one mark past the longest stands for all that came beyond it.
+        if (decoder.parameters.size() < longest_parameters) decoder.parameters += static_cast<char>(byte);
+        else if (decoder.parameters.size() == longest_parameters) decoder.parameters += '\x7f';
+        return;
+    }
+    if (decoder.state == decoder_state::csi && decoder.parameters.empty() && byte == 'M') {
+        decoder.state = decoder_state::x10_mouse;
+        decoder.report_bytes_left = x10_mouse_report_bytes;
         return;
     }
     if (is_final_byte(byte)) return finish_sequence(decoder, static_cast<char>(byte));
@@ -134,6 +152,43 @@ void decode_sequence_byte(key_decoder& decoder, unsigned char byte) {
     push_sequence_codes(decoder, codes_of(unknown_key));
     decode_ground(decoder, byte);
 }
+
+// A control string runs to BEL or ST and is read whole; an ESC in it
+// followed by anything but "\\" ends it and starts a key of its own.
+void decode_control_string(key_decoder& decoder, unsigned char byte) {
+    if (decoder.state == decoder_state::control_string_escape) {
+        if (byte == string_terminator_final) {
+            decoder.state = decoder_state::ground;
+            return;
+        }
+        decoder.state = decoder_state::escape;
+        decoder.escape_given = false;
+        return decode_after_escape(decoder, byte);
+    }
+    if (byte == bell_byte) decoder.state = decoder_state::ground;
+    else if (byte == escape_byte) decoder.state = decoder_state::control_string_escape;
+    else decoder.string_has_content = true;
+}
+
+// A sequence or report that stalled for the window has ended. What a person
+// typed as Alt with "[", "O" or a string's introducer (as "ESC [" and "ESC O"
+// come) is that key by the PC keyboard; anything longer, a key no menu acts
+// on; the rest of a report, or of a sequence whose Esc was given, nothing.
+void end_stalled(key_decoder& decoder) {
+    const decoder_state state = decoder.state;
+    decoder.state = decoder_state::ground;
+    if (decoder.escape_given) return;
+    if ((state == decoder_state::csi || state == decoder_state::ss3) && decoder.parameters.empty()) {
+        push_codes(decoder, codes_of(alt_with(state == decoder_state::csi ? '[' : 'O')));
+    } else if (state == decoder_state::control_string && !decoder.string_has_content) {
+        push_codes(decoder, codes_of(alt_with(decoder.introducer)));
+    } else if (state == decoder_state::csi || state == decoder_state::ss3 ||
+               state == decoder_state::linux_function_key) {
+        push_codes(decoder, codes_of(unknown_key));
+    }
+}
+
+bool opens_split_rest(unsigned char byte) { return starts_sequence(byte) || byte == ']'; }
 
 }  // namespace
 
@@ -161,25 +216,27 @@ void decode_key_byte(key_decoder& decoder, unsigned char byte) {
         return decode_after_escape_twice(decoder, byte);
     case decoder_state::escape_timed_out:
         // A link that stalls after the ESC of "ESC O Q" (F2) must not make
-        // "O" and "Q" keys of their own: "[" or "O" may begin the rest, and
-        // an ESC may be the second of rxvt's "ESC ESC [ A" (Alt+Up).
-        if (starts_sequence(byte)) {
-            decoder.state = byte == '[' ? decoder_state::split_csi : decoder_state::split_ss3;
-            return;
-        }
-        if (byte == escape_byte) {
-            decoder.state = decoder_state::escape;
-            decoder.escape_given = true;
+        // "O" and "Q" keys of their own: "[", "O" or "]" may begin the rest.
+        // A fresh ESC is a new key.
+        if (opens_split_rest(byte)) {
+            decoder.state = decoder_state::split_introducer;
+            decoder.introducer = byte;
             return;
         }
         return decode_ground(decoder, byte);
-    case decoder_state::split_csi:
-    case decoder_state::split_ss3:
-        // Its next byte came within the window: the rest of the sequence,
-        // whose Esc the user has seen already.
-        start_sequence(decoder, decoder.state == decoder_state::split_csi ? decoder_state::csi : decoder_state::ss3,
-                       false, true);
+    case decoder_state::split_introducer:
+        // Its next byte came with it at once: the rest of the sequence or
+        // report, whose Esc the user has seen already.
+        decoder.state = decoder_state::escape;
+        decoder.escape_given = true;
+        decode_after_escape(decoder, decoder.introducer);
         return decode_key_byte(decoder, byte);
+    case decoder_state::x10_mouse:
+        if (--decoder.report_bytes_left == 0) decoder.state = decoder_state::ground;
+        return;
+    case decoder_state::control_string:
+    case decoder_state::control_string_escape:
+        return decode_control_string(decoder, byte);
     case decoder_state::csi:
     case decoder_state::ss3:
     case decoder_state::linux_function_key:
@@ -188,53 +245,66 @@ void decode_key_byte(key_decoder& decoder, unsigned char byte) {
 }
 
 void decode_key_pause(key_decoder& decoder, int elapsed_ms) {
+    if (decoder.state == decoder_state::split_introducer) {
+        // Typed by hand after the Esc key: the character itself.
+        if (elapsed_ms < came_together_ms) return;
+        decoder.state = decoder_state::ground;
+        return decode_ground(decoder, decoder.introducer);
+    }
     if (elapsed_ms < escape_timeout_ms) return;
-    const bool window_passed = elapsed_ms >= split_sequence_window_ms;
     switch (decoder.state) {
     case decoder_state::escape:
         push_character(decoder, escape_character);
-        decoder.state = window_passed ? decoder_state::ground : decoder_state::escape_timed_out;
+        decoder.state = decoder_state::escape_timed_out;
         return;
     case decoder_state::escape_twice:
         push_codes(decoder, codes_of(escape_key.alt));
-        decoder.state = window_passed ? decoder_state::ground : decoder_state::escape_timed_out;
+        decoder.state = decoder_state::escape_timed_out;
         return;
     case decoder_state::carriage_return:
         decoder.state = decoder_state::ground;
         return;
+    case decoder_state::csi:
+    case decoder_state::ss3:
+    case decoder_state::linux_function_key:
+    case decoder_state::x10_mouse:
+    case decoder_state::control_string:
+    case decoder_state::control_string_escape:
+        return end_stalled(decoder);
+    case decoder_state::ground:
     case decoder_state::escape_timed_out:
-        if (window_passed) decoder.state = decoder_state::ground;
-        return;
-    case decoder_state::split_csi:
-    case decoder_state::split_ss3:
-        // Typed by hand after the Esc key: the character itself.
-        if (!window_passed) return;
-        push_character(decoder, decoder.state == decoder_state::split_csi ? '[' : 'O');
-        decoder.state = decoder_state::ground;
-        return;
-    default:
+    case decoder_state::split_introducer:
         return;
     }
 }
 
 int pause_that_matters_ms(const key_decoder& decoder) {
     switch (decoder.state) {
-    case decoder_state::escape:
-    case decoder_state::escape_twice:
-    case decoder_state::carriage_return:
-        return escape_timeout_ms;
-    case decoder_state::escape_timed_out:
-    case decoder_state::split_csi:
-    case decoder_state::split_ss3:
-        return split_sequence_window_ms;
-    default:
+    case decoder_state::ground:
+    case decoder_state::escape_timed_out:  // the Esc is given; only the next byte tells more
         return 0;
+    case decoder_state::split_introducer:
+        return came_together_ms;
+    default:
+        return escape_timeout_ms;
     }
 }
 
 bool escape_pending(const key_decoder& decoder) {
-    return decoder.state == decoder_state::escape || decoder.state == decoder_state::escape_twice ||
-           decoder.state == decoder_state::split_csi || decoder.state == decoder_state::split_ss3;
+    switch (decoder.state) {
+    case decoder_state::escape:
+    case decoder_state::escape_twice:
+    case decoder_state::split_introducer:
+        return true;
+    case decoder_state::csi:
+    case decoder_state::ss3:
+    case decoder_state::linux_function_key:
+        return !decoder.escape_given;
+    case decoder_state::control_string:
+        return !decoder.escape_given && !decoder.string_has_content;
+    default:
+        return false;
+    }
 }
 
 bool lone_escape_pending(const key_decoder& decoder) { return decoder.state == decoder_state::escape; }

@@ -7,16 +7,19 @@
 #include <string>
 #include <string_view>
 
-// A lone ESC followed by nothing for this long is the Esc key itself; a LF
-// this soon after a CR is the rest of the same Enter.
+// The one window that decides what a pause means. A lone ESC followed by
+// nothing for this long is the Esc key itself, an unfinished sequence or
+// report that stalls this long has ended, and a LF this soon after a CR is
+// the rest of the same Enter. A terminal sends one key's bytes in one write,
+// so they come well within it; a person takes longer between two keys (a
+// fast typist about 100 ms); a link that stalls longer splits a sequence,
+// whose rest is then known by coming at once (came_together_ms). 50 ms, as
+// line-editing libraries and editors wait.
 inline constexpr int escape_timeout_ms = 50;
 
-// After a lone ESC was given as the Esc key, a link that stalled may still
-// bring the rest of its sequence: until nothing has come for this long, "[",
-// "O" or ESC and the bytes right behind them are that rest. Longer than the
-// stalls of a slow link, shorter than a person takes to see the Esc act and
-// type on.
-inline constexpr int split_sequence_window_ms = 500;
+// Bytes less than this apart came together: the rest of one key or report
+// that a terminal sent at once, never two keys a person typed.
+inline constexpr int came_together_ms = 1;
 
 // Second code of a key that no table knows (an unlisted escape sequence, Alt
 // with a character that has no PC code). No menu acts on it.
@@ -31,8 +34,10 @@ enum class decoder_state {
     escape_twice,      // ESC ESC: Alt+Esc, or Alt with the sequence that follows (rxvt)
     carriage_return,   // a CR was given as Enter; a LF right behind it is the same Enter
     escape_timed_out,  // a lone ESC was given as the Esc key; a slow link may still bring the rest
-    split_csi,         // after that, "[" or "O": the rest of the sequence if its next byte
-    split_ss3,         // follows within the window, else the character typed
+    split_introducer,  // after that, "[", "O" or "]": the rest of its sequence if more comes with it at once
+    x10_mouse,         // "ESC [ M": the report's raw bytes follow
+    control_string,    // OSC, DCS, APC, PM or SOS: read to BEL or ST
+    control_string_escape,  // an ESC in a control string: ST if "\" follows
 };
 
 // The terminal's text in its own encoding, given it as UTF-8: what a character
@@ -41,7 +46,10 @@ using text_encoder = std::string (*)(std::string_view utf8_text);
 
 struct key_decoder {
     decoder_state state = decoder_state::ground;
-    std::string parameters;  // bytes between "ESC [" (or "ESC O") and the final byte
+    std::string parameters;  // bytes between "ESC [" (or "ESC O") and the final byte, bounded
+    unsigned char introducer = 0;  // the byte after the ESC of a split sequence or a control string
+    int report_bytes_left = 0;     // raw bytes of an X10 mouse report still to come
+    bool string_has_content = false;  // a control string has more than its ESC and introducer
     std::deque<int> codes;   // decoded codes not taken yet, in order
     bool alt_held = false;   // an ESC came before the sequence: Alt with its key
     // The sequence's ESC (or the ESC before it) already was the Esc key: the rest gives nothing.
@@ -60,17 +68,19 @@ key_decoder decoder_for_terminal(const char* term, text_encoder encode_text);
 void decode_key_byte(key_decoder& decoder, unsigned char byte);
 
 // Tells the decoder that elapsed_ms have passed since the last byte with
-// nothing more arriving: a lone ESC pending for escape_timeout_ms becomes 27,
-// and what waits for a window ends when it has passed.
+// nothing more arriving: after escape_timeout_ms a lone ESC becomes 27 and an
+// unfinished sequence or report ends; after came_together_ms a "[", "O" or
+// "]" that followed the Esc key alone is the character typed.
 void decode_key_pause(key_decoder& decoder, int elapsed_ms);
 
 // How long after the last byte a pause changes what the decoder gives (a
-// lone ESC, a CR, a split sequence's window), or 0: the platform then waits
-// for the next byte at most that long before it tells the pause.
+// lone ESC, a CR, an unfinished sequence or report, a "[" after the Esc
+// key), or 0: the platform then waits for the next byte at most that long
+// before it tells the pause.
 int pause_that_matters_ms(const key_decoder& decoder);
 
 // True while a key is held back until the next byte or a pause (a lone ESC,
-// ESC ESC, "[" or "O" after an ESC that came alone).
+// ESC ESC, an unfinished sequence, "[" or "O" after the Esc key).
 bool escape_pending(const key_decoder& decoder);
 
 // True while a single ESC waits: then the next two bytes may be read at once.
