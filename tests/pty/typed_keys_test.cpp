@@ -1,12 +1,17 @@
 // The built program on a terminal, for keys that come as several bytes: a
 // Japanese character is one key however its bytes look, a function key
-// whose ESC a slow link sent alone acts as nothing but that Esc, and Enter
-// sent as CR LF is one Enter.
+// whose ESC a slow link sent alone acts as nothing but that Esc, Enter
+// sent as CR LF is one Enter, keys typed after Esc at a person's speed
+// are all there, and reports that are no key (a mouse click, a late colour
+// reply) change nothing.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "pty_session.h"
 #include "recording_program.h"
@@ -17,6 +22,19 @@ namespace {
 const std::string clear_sequence = "\x1b[H\x1b[2J\x1b[3J";
 const std::string down = "\x1b[B";
 const std::string up = "\x1b[A";
+// A mouse click reported as X10 (its button byte " ", then column "Q" and
+// row "!"), and a reply to an earlier query of the background colour.
+const std::string mouse_click = "\x1b[M Q!";
+const std::string colour_reply = "\x1b]11;rgb:0000/0000/0000\x1b\\";
+
+// Types the text as a person does, a key every ms_apart; the pause is the
+// typing's pace, not a wait for the program.
+void type_at_pace(pty_session& session, const std::string& text, int ms_apart) {
+    for (char c : text) {
+        send_bytes(session, std::string(1, c));
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms_apart));
+    }
+}
 
 pty_options program_alone(const std::string& lang) {
     pty_options options = program_with(test_environment(lang));
@@ -114,6 +132,57 @@ TEST(TypedKeys, EnterSentAsCrLfIsOneEnterAtAMenuAtThePromptAndAtThePause) {
     expected.insert(expected.end(), 2, "cls");
     EXPECT_EQ(file_lines(record), expected);
     EXPECT_EQ(session.output.find("入力エラー"), std::string::npos) << session.output;
+}
+
+TEST(TypedKeys, KeysAfterEscAtAPersonsSpeedAndReportsAtAMenu) {
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, program_alone("C.UTF-8")));
+    ASSERT_TRUE(wait_for_text(session, "(*)PING")) << session.output;
+    // Esc redraws the menu; Down a tenth of a second later still moves.
+    send_bytes(session, "\x1b");
+    ASSERT_TRUE(wait_for_text(session, "(*)PING")) << session.output;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    send_bytes(session, down);
+    ASSERT_TRUE(wait_for_text(session, "(*)TRACERT")) << "the Down after Esc was lost\n" << session.output;
+    // A click in a mouse mode another program left on, and a late colour
+    // reply: no key, so no redraw, and the "Q" of the click does not quit.
+    send_bytes(session, mouse_click + colour_reply + down);
+    ASSERT_TRUE(wait_for_text(session, "(*)IPCONFIG")) << "a report acted as a key\n" << session.output;
+    // Alt+[ (ESC [, then nothing) is a key no menu acts on; the "q" after it quits.
+    send_bytes(session, "\x1b[");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    send_bytes(session, "q");
+    expect_ended_with_status_zero(session);
+    // The menu, Esc, two moves, Alt+[: the reports drew nothing.
+    EXPECT_EQ(count_of(session, clear_sequence), 5u);
+}
+
+TEST(TypedKeys, AddressTypedAfterEscAtAPersonsSpeedWithReportsAmongItRunsWhole) {
+    const std::string record = fresh_file_path("commands");
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, program_recording_into(record)));
+    ASSERT_TRUE(wait_for_text(session, "(*)PING")) << session.output;
+    send_bytes(session, "\r");
+    ASSERT_TRUE(wait_for_text(session, "(*)目的のサーバーが稼働状態か調べる")) << session.output;
+    send_bytes(session, "\r");
+    ASSERT_TRUE(wait_for_text(session, "アドレス:")) << session.output;
+    // Esc clears "abc"; "O" typed 120 ms later is a letter, not the start
+    // of a sequence, and the reports between the letters type nothing.
+    type_at_pace(session, "abc\x1b" "Off", 120);
+    send_bytes(session, mouse_click);
+    type_at_pace(session, "ice.", 120);
+    send_bytes(session, colour_reply);
+    type_at_pace(session, "example.com\r", 120);
+    ASSERT_TRUE(wait_for_text(session, "「ping Office.example.com」を実行しました。")) << session.output;
+    ASSERT_TRUE(wait_for_text(session, "なにかキーを押してください")) << session.output;
+    send_bytes(session, "\r");
+    ASSERT_TRUE(wait_for_text(session, "(*)目的のサーバーが稼働状態か調べる")) << session.output;
+    send_bytes(session, "q");
+    ASSERT_TRUE(wait_for_text(session, "(*)PING")) << session.output;
+    send_bytes(session, "q");
+    expect_ended_with_status_zero(session);
+    const std::vector<std::string> lines = file_lines(record);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "ping Office.example.com"), lines.end()) << session.output;
 }
 
 }  // namespace
