@@ -80,14 +80,19 @@ TEST(TypedKeys, ShiftJisCharactersWithQBytesOnlyRedrawTheMenuAndEndThePause) {
     std::system(("rm -rf " + locales).c_str());
 }
 
-TEST(TypedKeys, F2WhoseEscapeCameAloneIsOnlyTheEscKey) {
-    pty_session session;
+// Starts the program and presses Esc at the main menu, which redraws it.
+void start_and_press_esc(pty_session& session) {
     ASSERT_TRUE(start_pty_session(session, program_alone("C.UTF-8")));
     ASSERT_TRUE(wait_for_text(session, "(*)PING")) << session.output;
-    // The link stalls after the ESC of F2 ("ESC O Q"): the ESC alone is the
-    // Esc key, which redraws the menu.
     send_bytes(session, "\x1b");
     ASSERT_TRUE(wait_for_text(session, "(*)PING")) << session.output;
+}
+
+TEST(TypedKeys, F2WhoseEscapeCameAloneIsOnlyTheEscKey) {
+    // The link stalls after the ESC of F2 ("ESC O Q"): the ESC alone is the
+    // Esc key, and the rest, which comes at once, gives nothing.
+    pty_session session;
+    ASSERT_NO_FATAL_FAILURE(start_and_press_esc(session));
     send_bytes(session, "OQ");
     send_bytes(session, down);
     ASSERT_TRUE(wait_for_text(session, "(*)TRACERT")) << "the Q of F2 ended the program\n" << session.output;
@@ -135,12 +140,9 @@ TEST(TypedKeys, EnterSentAsCrLfIsOneEnterAtAMenuAtThePromptAndAtThePause) {
 }
 
 TEST(TypedKeys, KeysAfterEscAtAPersonsSpeedAndReportsAtAMenu) {
+    // Down a tenth of a second after Esc still moves.
     pty_session session;
-    ASSERT_TRUE(start_pty_session(session, program_alone("C.UTF-8")));
-    ASSERT_TRUE(wait_for_text(session, "(*)PING")) << session.output;
-    // Esc redraws the menu; Down a tenth of a second later still moves.
-    send_bytes(session, "\x1b");
-    ASSERT_TRUE(wait_for_text(session, "(*)PING")) << session.output;
+    ASSERT_NO_FATAL_FAILURE(start_and_press_esc(session));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     send_bytes(session, down);
     ASSERT_TRUE(wait_for_text(session, "(*)TRACERT")) << "the Down after Esc was lost\n" << session.output;
