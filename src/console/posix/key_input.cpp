@@ -48,8 +48,12 @@ ssize_t read_into_decoder(Read read, int fd, std::size_t count) {
     for (ssize_t i = 0; i < got; ++i) decode_key_byte(decoder, bytes[static_cast<std::size_t>(i)]);
     if (got > 0) {
         last_byte_time = std::chrono::steady_clock::now();
-        // Only where a pause would matter: a look costs a system call.
-        more_came_with_it = pause_that_matters_ms(decoder) > 0 && wait_for_input(terminal_fd(), 0) > 0;
+        // Only where a pause would matter: a look costs a system call. With
+        // no key to give first, the next step is a read that does not wait,
+        // which finds what came with these bytes as a look would, so the
+        // look is left to it.
+        more_came_with_it = pause_that_matters_ms(decoder) > 0 &&
+                            (decoder.codes.empty() || wait_for_input(terminal_fd(), 0) > 0);
     }
     return got;
 }

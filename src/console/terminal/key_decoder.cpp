@@ -66,9 +66,9 @@ void decode_ground(key_decoder& decoder, unsigned char byte) {
 bool starts_sequence(unsigned char byte) { return byte == '[' || byte == 'O'; }
 decoder_state sequence_state(unsigned char byte) { return byte == '[' ? decoder_state::csi : decoder_state::ss3; }
 
-// After a lone ESC. When an ESC before it was given as the Esc key already
-// (escape_given), a sequence that follows is the rest of rxvt's Alt with a
-// key, whose first ESC a link delayed.
+// After a lone ESC. When that ESC was given as the Esc key already
+// (escape_given: a link delayed the rest), the sequence or string that
+// follows is read to its end and gives nothing.
 void decode_after_escape(key_decoder& decoder, unsigned char byte) {
     if (starts_sequence(byte)) {
         start_sequence(decoder, sequence_state(byte), false, decoder.escape_given);
@@ -170,10 +170,10 @@ void decode_control_string(key_decoder& decoder, unsigned char byte) {
     else decoder.string_has_content = true;
 }
 
-// A sequence or report that stalled for the window has ended. What a person
-// typed as Alt with "[", "O" or a string's introducer (as "ESC [" and "ESC O"
-// come) is that key by the PC keyboard; anything longer, a key no menu acts
-// on; the rest of a report, or of a sequence whose Esc was given, nothing.
+// A sequence or report that stalled for the window has ended. An ESC and
+// one byte alone ("ESC [", "ESC O", "ESC P") were Alt with that key, as the
+// PC keyboard gives it; a longer sequence is a key no menu acts on; the rest
+// of a report, or of a sequence whose Esc was given already, nothing.
 void end_stalled(key_decoder& decoder) {
     const decoder_state state = decoder.state;
     decoder.state = decoder_state::ground;
