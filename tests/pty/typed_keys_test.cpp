@@ -27,13 +27,15 @@ const std::string up = "\x1b[A";
 const std::string mouse_click = "\x1b[M Q!";
 const std::string colour_reply = "\x1b]11;rgb:0000/0000/0000\x1b\\";
 
-// Types the text as a person does, a key every ms_apart; the pause is the
-// typing's pace, not a wait for the program.
-void type_at_pace(pty_session& session, const std::string& text, int ms_apart) {
-    for (char c : text) {
+// Types the characters at the prompt as a person does, a key every
+// ms_apart (the typing's pace), then waits for their echo. Returns false
+// when the echo does not come.
+bool type_at_pace(pty_session& session, const std::string& characters, int ms_apart) {
+    for (char c : characters) {
         send_bytes(session, std::string(1, c));
         std::this_thread::sleep_for(std::chrono::milliseconds(ms_apart));
     }
+    return wait_for_text(session, characters);
 }
 
 pty_options program_alone(const std::string& lang) {
@@ -152,7 +154,7 @@ TEST(TypedKeys, KeysAfterEscAtAPersonsSpeedAndReportsAtAMenu) {
     ASSERT_TRUE(wait_for_text(session, "(*)IPCONFIG")) << "a report acted as a key\n" << session.output;
     // Alt+[ (ESC [, then nothing) is a key no menu acts on; the "q" after it quits.
     send_bytes(session, "\x1b[");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(wait_for_text(session, "(*)IPCONFIG")) << session.output;
     send_bytes(session, "q");
     expect_ended_with_status_zero(session);
     // The menu, Esc, two moves, Alt+[: the reports drew nothing.
@@ -170,11 +172,16 @@ TEST(TypedKeys, AddressTypedAfterEscAtAPersonsSpeedWithReportsAmongItRunsWhole) 
     ASSERT_TRUE(wait_for_text(session, "アドレス:")) << session.output;
     // Esc clears "abc"; "O" typed 120 ms later is a letter, not the start
     // of a sequence, and the reports between the letters type nothing.
-    type_at_pace(session, "abc\x1b" "Off", 120);
+    ASSERT_TRUE(type_at_pace(session, "abc", 120)) << session.output;
+    send_bytes(session, "\x1b");
+    ASSERT_TRUE(wait_for_text(session, "\x1b[J")) << "Esc did not clear the line\n" << session.output;
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    ASSERT_TRUE(type_at_pace(session, "Off", 120)) << session.output;
     send_bytes(session, mouse_click);
-    type_at_pace(session, "ice.", 120);
+    ASSERT_TRUE(type_at_pace(session, "ice.", 120)) << session.output;
     send_bytes(session, colour_reply);
-    type_at_pace(session, "example.com\r", 120);
+    ASSERT_TRUE(type_at_pace(session, "example.com", 120)) << session.output;
+    send_bytes(session, "\r");
     ASSERT_TRUE(wait_for_text(session, "「ping Office.example.com」を実行しました。")) << session.output;
     ASSERT_TRUE(wait_for_text(session, "なにかキーを押してください")) << session.output;
     send_bytes(session, "\r");
