@@ -483,7 +483,8 @@ TEST(KeyDecoderTimeout, ASequenceEndsWhenItStallsForTheWindow) {
         int pause;
         std::vector<int> codes;
     };
-    for (const stall_case& c : {stall_case{escape_timeout_ms - 1, {0, 141}}, stall_case{escape_timeout_ms, {0, unknown, 'A'}}}) {
+    for (const stall_case& c :
+         {stall_case{escape_timeout_ms - 1, {0, 141}}, stall_case{escape_timeout_ms, {0, unknown, 'A'}}}) {
         key_decoder decoder;
         for (char byte : esc + "[1;5") decode_key_byte(decoder, static_cast<unsigned char>(byte));
         EXPECT_TRUE(escape_pending(decoder));
@@ -581,7 +582,9 @@ INSTANTIATE_TEST_SUITE_P(
         timed_case{"lf_soon_after_cr", {{"\r", escape_timeout_ms - 1}, {"\n", 1000}}, {13}},
         timed_case{"lf_long_after_cr", {{"\r", escape_timeout_ms}, {"\n", 1000}}, {13, 13}},
         // A rest that stalls for the window once it began has ended there.
-        timed_case{"rest_stalled_after_it_began", {{esc, 80}, {"[1;", escape_timeout_ms}, {"5A", 1000}}, {27, '5', 'A'}},
+        timed_case{"rest_stalled_after_it_began",
+                   {{esc, 80}, {"[1;", escape_timeout_ms}, {"5A", 1000}},
+                   {27, '5', 'A'}},
         // A fresh ESC is always a new key.
         timed_case{"rxvt_alt_up_stalled_after_its_first_escape", {{esc, 60}, {esc + "[A", 1000}}, {27, 0, 72}},
         timed_case{"escape_pressed_twice", {{esc, 80}, {esc, 80}}, {27, 27}},

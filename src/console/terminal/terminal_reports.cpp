@@ -22,4 +22,6 @@ bool is_csi_report(std::string_view parameters, char final_byte) {
     return final_byte == '~' && (parameters == "200" || parameters == "201");
 }
 
-bool opens_control_string(unsigned char byte) { return control_string_openers.find(static_cast<char>(byte)) != std::string_view::npos; }
+bool opens_control_string(unsigned char byte) {
+    return control_string_openers.find(static_cast<char>(byte)) != std::string_view::npos;
+}
