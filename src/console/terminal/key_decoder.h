@@ -11,10 +11,11 @@
 // nothing for this long is the Esc key itself, an unfinished sequence or
 // report that stalls this long has ended, and a LF this soon after a CR is
 // the rest of the same Enter. A terminal sends one key's bytes in one write,
-// so they come well within it; a person takes longer between two keys (a
-// fast typist about 100 ms); a link that stalls longer splits a sequence,
-// whose rest is then known by coming at once (came_together_ms). 50 ms, as
-// line-editing libraries and editors wait.
+// so they come well within it; a person's keys come further apart (a fast
+// typist's about 100 ms), and an Esc given this late is still felt at once.
+// A link that stalls longer splits a sequence, whose rest is then known by
+// coming at once (came_together_ms). 50 ms, as line-editing libraries and
+// editors wait.
 inline constexpr int escape_timeout_ms = 50;
 
 // Bytes less than this apart came together: the rest of one key or report
