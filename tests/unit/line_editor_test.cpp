@@ -183,7 +183,7 @@ TEST(LineHistory, KeepsTheLatestLinesOnly) {
     EXPECT_EQ(history.lines.back(), std::to_string(kept_history_lines));
 }
 
-TEST(DisplayWidth, FullWidthCharactersTakeTwoColumns) {
+TEST(DisplayWidth, AsTheTerminalShowsTheCharacter) {
     const struct {
         character_encoding encoding;
         std::string character;
@@ -193,6 +193,11 @@ TEST(DisplayWidth, FullWidthCharactersTakeTwoColumns) {
         {utf8, "　", 2},        {utf8, "é", 1},          {utf8, "\xe3\x81", 1},  {utf8, "한", 2},
         {euc, "\xc6\xfc", 2},   {euc, "\x8e\xb1", 1},    {euc, "\x8f\xb0\xa1", 2}, {shift_jis, "\x93\xfa", 2},
         {shift_jis, "\xb1", 1}, {character_encoding::single_byte, "\xe9", 1},
+        // What the terminal shows: emoji shown as emoji are wide, marks and
+        // format characters that join the character before them take nothing.
+        {utf8, "\U0001F680", 2}, {utf8, "\u2615", 2},  {utf8, "\u3099", 0}, {utf8, "\u0301", 0},
+        {utf8, "\u200D", 0},     {utf8, "\u200B", 0},  {utf8, "\uFE0F", 0}, {utf8, "\U000E0100", 0},
+        {utf8, "\U0001B001", 2}, {utf8, "\u263A", 1},  {utf8, "\U0001F1EF", 1}, {utf8, "\u00AD", 1},
     };
     for (const auto& c : cases) EXPECT_EQ(display_width(c.encoding, c.character), c.columns) << c.character;
 }
