@@ -58,7 +58,7 @@ constexpr disagreement disagreements[] = {
     {0x0000, 0x0000, 1, 0, "NUL, a control character"},
     {0x0001, 0x001F, 1, -1, "C0 control characters"},
     {0x007F, 0x009F, 1, -1, "DEL and the C1 control characters"},
-    {0x2028, 0x2029, 1, -1, "the line and paragraph separators, not printable for the C library"},
+    {0x2028, 0x2029, 1, -1, "the line and paragraph separators, not printable for the C library; the prompt shows them as a blank"},
     {0x0CF3, 0x0CF3, 1, -1, newer_unicode},   // Kannada sign combining anusvara above right (Mc)
     {0x0ECE, 0x0ECE, 0, -1, newer_unicode},   // Lao yamakkan
     {0x10EFD, 0x10EFF, 0, -1, newer_unicode}, // Arabic small low word marks

@@ -4,10 +4,11 @@
 
 namespace {
 
-// Tab, VT, FF and the C1 controls show as one blank; marks with no character
-// before them stand on a blank.
+// Tab, VT, FF, the line and paragraph separators and the C1 controls show
+// as one blank; marks with no character before them stand on a blank.
 std::string plainly(character_encoding encoding, const std::string& character) {
-    const bool other_white_space = character == "\t" || character == "\v" || character == "\f";
+    const bool other_white_space = character == "\t" || character == "\v" || character == "\f" ||
+                                   character == "\u2028" || character == "\u2029";
     const bool c1_control = character.size() == 2 && character[0] == '\xc2' && static_cast<unsigned char>(character[1]) < 0xA0;
     if (other_white_space || c1_control) return " ";
     const auto lead = static_cast<unsigned char>(character[0]);

@@ -136,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         editing_case{"a_mark_behind_a_tab_stands_on_a_blank", utf8, {"x\t\u0301", left, "\b\r"}, delivered, "x\u0301",
                      "x  \u0301\x1b[D\x1b[2Dx\u0301\x1b[J\n"},
         editing_case{"a_c1_control_shows_as_a_blank", utf8, "a\u0085b\r", delivered, "a\u0085b", "a b\n"},
+        editing_case{"the_line_separator_too", utf8, "a\u2028\u0301b\r", delivered, "a\u2028\u0301b", "a  \u0301b\n"},
         editing_case{"nothing_beyond_4096_bytes_kept", utf8, typed_keys::bytes(std::string(4096, 'a') + "bc\r"),
                      delivered, std::string(4096, 'a'), in_rows(std::string(4096, 'a'), 80) + "\n"}),
     [](const testing::TestParamInfo<editing_case>& case_info) { return std::string(case_info.param.name); });

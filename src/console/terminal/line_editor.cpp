@@ -41,11 +41,13 @@ constexpr char line_break = '\n';
 int usable_columns(int columns) { return columns <= 0 ? unknown_window_columns : std::max(columns, narrowest_columns); }
 
 // White space other than the blank shows as one blank: a Tab's own way would
-// depend on the tab stops, and a VT or FF would move the cursor down a row.
-// So does a C1 control character, on which a terminal would act. Nothing
-// joins such a character.
+// depend on the tab stops, and a VT or FF would move the cursor down a row;
+// the line and paragraph separators (U+2028, U+2029) take no column in some
+// terminals and one in others. So does a C1 control character, on which a
+// terminal would act. Nothing joins such a character.
 bool shown_as_blank(std::string_view character) {
-    const bool other_white_space = character == "\t" || character == "\v" || character == "\f";
+    const bool other_white_space = character == "\t" || character == "\v" || character == "\f" ||
+                                   character == "\u2028" || character == "\u2029";
     const bool c1_control = character.size() == 2 && character[0] == '\xc2' && static_cast<unsigned char>(character[1]) < 0xA0;
     return other_white_space || c1_control;
 }

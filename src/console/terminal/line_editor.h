@@ -12,6 +12,7 @@
 //   Ctrl+Z (0x1A)          delivers the line and ends the input for the run
 //   Ctrl+C                 (when the terminal gives it as a key) ends the program
 //   Tab, VT, FF            kept as the white space they are, shown as a blank
+//                          (so are U+2028, U+2029 and the C1 controls)
 // Every other key, control key or escape sequence changes nothing.
 //
 // A whole character is a cluster: a character with those of no width after
