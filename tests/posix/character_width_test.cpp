@@ -10,6 +10,7 @@
 
 #include "assigned_code_points.h"
 #include "console/character_encoding.h"
+#include "console/width_table.h"
 
 namespace {
 
@@ -134,7 +135,8 @@ TEST_F(CharacterWidth, AgreesWithTheCLibraryForEveryAssignedCodePoint) {
             const int libc = wcwidth(static_cast<wchar_t>(code));
             const disagreement* listed = listed_disagreement(code);
             if (listed == nullptr) {
-                EXPECT_EQ(ours, libc) << hex(code) << ": not listed as a disagreement";
+                EXPECT_EQ(ours, libc) << hex(code) << ": not listed as a disagreement (the table is of Unicode "
+                                      << width_table_unicode_version << ")";
             } else {
                 EXPECT_EQ(ours, listed->ours) << hex(code) << ": " << listed->reason;
                 if (listed->reason == newer_unicode) {
