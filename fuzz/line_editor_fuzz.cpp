@@ -3,7 +3,8 @@
 //
 // Input: one byte choosing the encoding (UTF-8, EUC-JP or Shift_JIS), the
 // window's width and the label, then one byte per key: a character from a
-// small table (ASCII, full-width and half-width ones of that encoding), an
+// small table (ASCII, full-width and half-width ones of that encoding, and in
+// UTF-8 marks and format characters of no width and an emoji), an
 // editing key, any other key code, a new width of the window, or Enter.
 //
 // The echo goes to the project's terminal model with xterm's rules at the
@@ -40,7 +41,12 @@ struct encoding_table {
 };
 
 const encoding_table tables[] = {
-    {character_encoding::utf8, screen_encoding::utf8, {"a", "Z", "7", ".", " ", "日", "ア", "ｱ", "é", "　"},
+    // With characters of no width, which join the one before them (a combining
+    // mark, the voiced mark, ZWJ, a variation selector), an emoji, a C1
+    // control and the line separator.
+    {character_encoding::utf8, screen_encoding::utf8,
+     {"a", "Z", "7", ".", " ", "日", "ア", "ｱ", "é", "　", "\u0301", "\u3099", "\u200D", "\uFE0F", "\U0001F680",
+      "\u0085", "\u2028"},
      {"アドレス:", "IP:", ""}},
     {character_encoding::euc, screen_encoding::euc_jp,
      {"a", "Z", "7", ".", " ", "\xc6\xfc", "\xa5\xa2", "\x8e\xb1", "\x8f\xb0\xa1"},
@@ -107,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t choice = data[i];
         std::vector<int> codes;
         std::string echo;
-        if (choice < table.characters.size() * 16) {
+        if (choice < table.characters.size() * 12) {
             for (char byte : table.characters[choice % table.characters.size()])
                 codes.push_back(static_cast<signed char>(byte));
         } else if (choice < 236) {

@@ -1,6 +1,9 @@
 #include "console/character_encoding.h"
 
+#include <algorithm>
 #include <cstddef>
+
+#include "console/width_table.h"
 
 int character_length(character_encoding encoding, unsigned char lead) {
     switch (encoding) {
@@ -35,16 +38,14 @@ long utf8_code_point(std::string_view character) {
     return code;
 }
 
-// East Asian Wide and Fullwidth, the ranges a terminal shows in two columns.
-constexpr struct {
-    long first;
-    long last;
-} full_width_ranges[] = {
-    {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},   {0x2E80, 0x303E},
-    {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xA960, 0xA97F},
-    {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},   {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},
-    {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
-};
+// The columns of a code point, from the table generated from the Unicode data.
+int code_point_width(long code) {
+    const auto after = std::upper_bound(width_ranges.begin(), width_ranges.end(), code,
+                                        [](long wanted, const width_range& range) { return wanted < static_cast<long>(range.first); });
+    if (after == width_ranges.begin()) return 1;
+    const width_range& range = *(after - 1);
+    return code <= static_cast<long>(range.last) ? range.columns : 1;
+}
 
 }  // namespace
 
@@ -54,10 +55,7 @@ int display_width(character_encoding encoding, std::string_view character) {
     switch (encoding) {
     case character_encoding::utf8: {
         const long code = utf8_code_point(character);
-        for (const auto& range : full_width_ranges) {
-            if (code >= range.first && code <= range.last) return 2;
-        }
-        return 1;
+        return code < 0 ? 1 : code_point_width(code);
     }
     case character_encoding::euc:
         return lead == 0x8E || character.size() == 1 ? 1 : 2;  // 0x8E: half-width katakana

@@ -19,5 +19,10 @@ enum class character_encoding {
 int character_length(character_encoding encoding, unsigned char lead);
 
 // How many columns a terminal gives the whole character: 2 for a full-width
-// one (CJK, kana, Hangul, full-width forms, most emoji), else 1.
+// one (East Asian Wide and Fullwidth: CJK, kana, Hangul, full-width forms;
+// emoji shown as emoji), 0 for one that joins the character before it
+// (combining marks, format characters such as ZWJ and ZWSP, variation
+// selectors), else 1; a broken character is 1. In UTF-8 from the table
+// generated from the Unicode data (width_table.h), which the tests hold to
+// the C library's wcwidth.
 int display_width(character_encoding encoding, std::string_view character);

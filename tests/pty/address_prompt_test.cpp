@@ -26,7 +26,8 @@ const std::string label = "アドレス:";
 
 struct expected_line {
     std::string text;
-    std::size_t cursor;  // characters before the cursor
+    std::size_t cursor;                // characters before the cursor
+    std::vector<std::string> clusters = {};  // the characters, where they are not the bytes of text
 };
 
 // Where the window took a new width: the output before it went to the old.
@@ -55,6 +56,7 @@ bool screen_shows(const pty_session& session, const std::vector<window_change>& 
     const terminal_screen screen = screen_of(session, changes);
     line_editor expected;
     for (char byte : line.text) expected.characters.emplace_back(1, byte);
+    if (!line.clusters.empty()) expected.characters = line.clusters;
     expected.cursor = line.cursor;
     const plain_prompt plain = written_plainly(screen, label_row, label, expected);
     const std::vector<std::string> shown = screen_rows(screen);
@@ -165,6 +167,51 @@ TEST(AddressPrompt, AResizeWhileTheLineIsTypedShowsItAgainAtOnce) {
     send_bytes(session, "\r");
     ASSERT_TRUE(wait_for_text(session, "なにかキーを押してください"));
     EXPECT_EQ(file_lines(record).back(), "ping " + line.text);
+}
+
+// Pasted lines with characters of two columns and of none (an emoji, NFD
+// kana with its voiced mark, a ZWJ), then Home and a letter: the terminal
+// shows exactly the line held, the label untouched; Right and Backspace
+// take a character and those joining it as one. What runs is the line
+// shown; an address with such characters left is refused.
+TEST(AddressPrompt, CharactersOfTwoColumnsAndOfNoneShowTheLineHeld) {
+    const struct {
+        const char* name;
+        std::vector<std::string> pasted;  // its characters, each with those joining it
+        bool accepted;                    // once the third character is gone
+    } cases[] = {
+        {"an emoji", {"a", "\U0001F680", "b"}, true},
+        {"NFD kana", {"か\u3099", "た"}, false},
+        {"a ZWJ", {"a\u200D", "b"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string record = fresh_file_path("commands");
+        pty_session session;
+        const int label_row = start_at_the_prompt(session, record);
+        ASSERT_FALSE(testing::Test::HasFailure());
+        std::string pasted;
+        for (const std::string& character : c.pasted) pasted += character;
+        expected_line line{pasted, c.pasted.size(), c.pasted};
+        type_and_expect(session, label_row, pasted, line);
+        line.text = "X" + pasted;
+        line.clusters.insert(line.clusters.begin(), "X");
+        line.cursor = 1;
+        type_and_expect(session, label_row, "\x1b[HX", line);
+        line.clusters.erase(line.clusters.begin() + 2);  // Right twice, Backspace
+        line.text.clear();
+        for (const std::string& character : line.clusters) line.text += character;
+        line.cursor = 2;
+        type_and_expect(session, label_row, "\x1b[C\x1b[C\x7f", line);
+        send_bytes(session, "\r");
+        if (c.accepted) {
+            ASSERT_TRUE(wait_for_text(session, "なにかキーを押してください"));
+            EXPECT_EQ(file_lines(record).back(), "ping " + line.text);
+        } else {
+            ASSERT_TRUE(wait_for_text(session, "入力エラー"));
+            for (const std::string& ran : file_lines(record)) EXPECT_EQ(ran, "cls");
+        }
+    }
 }
 
 }  // namespace

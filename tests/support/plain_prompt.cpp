@@ -2,6 +2,22 @@
 
 #include <string>
 
+namespace {
+
+// Tab, VT, FF, the line and paragraph separators and the C1 controls show
+// as one blank; marks with no character before them stand on a blank.
+std::string plainly(character_encoding encoding, const std::string& character) {
+    const bool other_white_space = character == "\t" || character == "\v" || character == "\f" ||
+                                   character == "\u2028" || character == "\u2029";
+    const bool c1_control = character.size() == 2 && character[0] == '\xc2' && static_cast<unsigned char>(character[1]) < 0xA0;
+    if (other_white_space || c1_control) return " ";
+    const auto lead = static_cast<unsigned char>(character[0]);
+    const bool no_base = display_width(encoding, character.substr(0, static_cast<std::size_t>(character_length(encoding, lead)))) == 0;
+    return no_base ? " " + character : character;
+}
+
+}  // namespace
+
 plain_prompt written_plainly(const terminal_screen& like, int first_row, std::string_view label,
                              const line_editor& editor) {
     plain_prompt plain;
@@ -12,8 +28,7 @@ plain_prompt written_plainly(const terminal_screen& like, int first_row, std::st
         const std::string& character = editor.characters[index];
         const int row_before = plain.screen.row;
         const int column_before = plain.screen.column;
-        const bool other_white_space = character == "\t" || character == "\v" || character == "\f";
-        feed_screen(plain.screen, other_white_space ? std::string(" ") : character);
+        feed_screen(plain.screen, plainly(editor.encoding, character));
         if (index == editor.cursor) {
             plain.cursor_row = plain.screen.row;
             plain.cursor_column = plain.screen.row == row_before ? column_before : 0;

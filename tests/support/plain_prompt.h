@@ -17,6 +17,8 @@ struct plain_prompt {
 };
 
 // The label and the editor's line written from the start of first_row of a
-// blank screen as high and wide as like; Tab, VT and FF show as one blank.
+// blank screen as high and wide as like; Tab, VT, FF, U+2028, U+2029 and the
+// C1 controls show as one blank, and marks with no character before them
+// stand on a blank.
 plain_prompt written_plainly(const terminal_screen& like, int first_row, std::string_view label,
                              const line_editor& editor);

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "console/character_encoding.h"
+
 namespace {
 
 std::size_t cell_index(const terminal_screen& screen, int row, int column) {
@@ -28,15 +30,20 @@ void line_feed(terminal_screen& screen) {
     screen.cells.resize(cell_index(screen, screen.rows, 0), " ");
 }
 
-// Characters of the East Asian wide ranges take two columns.
-bool is_wide(char32_t code) {
-    return (code >= 0x1100 && code <= 0x115F) || (code >= 0x2E80 && code <= 0xA4CF) ||
-           (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0xF900 && code <= 0xFAFF) ||
-           (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFF60) ||
-           (code >= 0xFFE0 && code <= 0xFFE6) || (code >= 0x20000 && code <= 0x3FFFD);
+// A character of no width joins the one in the cell before the cursor (the
+// last column's on the pending wrap); at a row's start there is none.
+void join_character(terminal_screen& screen, std::string_view bytes) {
+    if (screen.column == 0) return;
+    std::size_t at = cell_index(screen, screen.row, screen.column - 1);
+    if (screen.cells[at].empty() && screen.column >= 2) --at;  // behind a wide character
+    screen.cells[at] += bytes;
 }
 
 void put_character(terminal_screen& screen, std::string_view bytes, int width) {
+    if (width == 0) {
+        join_character(screen, bytes);
+        return;
+    }
     if (screen.column + width > screen.columns) {
         screen.column = 0;
         line_feed(screen);
@@ -120,14 +127,13 @@ std::size_t escape_length(terminal_screen& screen, std::string_view bytes) {
 }
 
 // The length of the character at the start of bytes, or 0 while it is
-// unfinished; width is the columns it takes.
+// unfinished; width is the columns it takes, by the program's own table,
+// which the tests hold to the C library's wcwidth.
 std::size_t utf8_character(std::string_view bytes, int& width) {
     const auto lead = static_cast<unsigned char>(bytes[0]);
     const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     if (bytes.size() < length) return 0;
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-    width = is_wide(code) ? 2 : 1;
+    width = display_width(character_encoding::utf8, bytes.substr(0, length));
     return length;
 }
 

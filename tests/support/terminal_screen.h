@@ -3,6 +3,10 @@
 // Wine's console send, so a test can read the screen as the user sees it.
 // Other sequences are read whole and change nothing.
 //
+// Widths are the program's own (display_width), so a screen is judged by the
+// widths the program lays it out with; a character of no width joins the
+// character before it in its cell.
+//
 // xterm's rules at the edges: a character that fills the last column leaves
 // the cursor there with the next character due on the next row (the pending
 // wrap); a full-width character that does not fit in the last column goes to

@@ -125,6 +125,13 @@ TEST_P(PromptScreen, ShowsExactlyTheLineAfterEveryKey) {
 }
 
 const std::string a110(110, 'a');
+
+// e, a combining acute accent, か, the combining voiced mark, and a rocket, count times.
+std::string repeated_clusters(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "e\u0301か\u3099\U0001F680";
+    return text;
+}
 const std::string wide_and_narrow = "日本a語テスト1ネットワーク2ア";  // full-width characters at every parity
 
 const screen_case screen_cases[] = {
@@ -148,7 +155,17 @@ const screen_case screen_cases[] = {
       typed_keys::repeated(delete_key, 6), "xxxxxxxxxxxxxxxx", "\r"},
      "xxxxxxxxxxxxxxxx" + std::string(5, 'b') + wide_and_narrow + std::string(31, 'c') + wide_and_narrow},
     {"recalled_lines_longer_and_shorter", {longest_address, "short"},
-     {"typed", up, up, down, up, home, delete_key, down, down, "\r"}, ""},
+     {"typed", up, up, down, up, home, delete_key, down, down, "\r"}, "typed"},
+    // Pasted lines whose characters take 2 or 0 columns, edited from their
+    // start: what is shown is the line held, the label untouched.
+    {"emoji_edited_from_the_start", {}, {"a\U0001F680b", home, "X", end, left, "\b\r"}, "Xab"},
+    {"nfd_kana_edited_from_the_start", {}, {"か\u3099た", home, "X", right, "\b\r"}, "Xた"},
+    {"zwj_edited_from_the_start", {}, {"a\u200Db", home, "X", right, delete_key, "\r"}, "Xa\u200D"},
+    {"marks_across_the_row_ends", {},
+     {typed_keys::repeated("e\u0301か\u3099\U0001F680", 30), home, "x", typed_keys::repeated(right, 17), "\b\u0302",
+      typed_keys::repeated(delete_key, 3), end, "\u0301", typed_keys::repeated(left, 5), "\b\r"},
+     "x" + repeated_clusters(5) + "e\u0301\u0302\U0001F680" + repeated_clusters(21) + "か\u3099\U0001F680" +
+         "e\u0301か\u3099\U0001F680\u0301"},
     {"tab_vertical_tab_and_form_feed_shown_as_blanks", {}, {typed_keys::bytes(std::string(75, 't')), "\ta\vb\fc", home, "\t\r"},
      "\t" + std::string(75, 't') + "\ta\vb\fc"},
 };

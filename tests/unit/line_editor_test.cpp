@@ -112,6 +112,31 @@ INSTANTIATE_TEST_SUITE_P(
         // A lead byte whose character never comes is kept as it is.
         editing_case{"broken_utf8_kept_byte_by_byte", utf8, "\xe3" "a\b\r", delivered, "\xe3",
                      "\xe3" "a\x1b[D\x1b[J\n"},
+        // A character of no width joins the one before it: one cluster, taken
+        // and passed whole, as wide as its first character.
+        editing_case{"home_then_insert_before_an_emoji", utf8, {"a\U0001F680b", home, "X\r"}, delivered,
+                     "Xa\U0001F680b", "a\U0001F680b\x1b[4DXa\U0001F680b\x1b[4D\n"},
+        editing_case{"home_then_insert_before_nfd_kana", utf8, {"か\u3099た", home, "X\r"}, delivered,
+                     "Xか\u3099た", "か\x1b[2Dか\u3099た\x1b[4DXか\u3099た\x1b[4D\n"},
+        editing_case{"home_then_insert_before_a_zwj", utf8, {"a\u200Db", home, "X\r"}, delivered, "Xa\u200Db",
+                     "a\x1b[Da\u200Db\x1b[2DXa\u200Db\x1b[2D\n"},
+        editing_case{"backspace_takes_a_base_and_its_marks", utf8, "ae\u0301\u0302\b\r", delivered, "a",
+                     "ae\x1b[De\u0301\x1b[De\u0301\u0302\x1b[D\x1b[J\n"},
+        editing_case{"left_passes_a_cluster_in_one_step", utf8, {"か\u3099a\uFE0Fb", left, left, left, "X\r"}, delivered,
+                     "Xか\u3099a\uFE0Fb", "か\x1b[2Dか\u3099a\x1b[Da\uFE0Fb\x1b[D\x1b[D\x1b[2DXか\u3099a\uFE0Fb\x1b[4D\n"},
+        editing_case{"delete_takes_the_marks_too", utf8, {"xe\u0301y", home, right, delete_key, "\r"}, delivered, "xy",
+                     "xe\x1b[De\u0301y\x1b[3D\x1b[Cy\x1b[J\x1b[D\n"},
+        // A mark typed behind the cursor joins the cluster there, and the
+        // cluster is written again whole.
+        editing_case{"a_mark_typed_in_the_middle_joins_the_character_before", utf8, {"ab", left, "\u0301\r"}, delivered,
+                     "a\u0301b", "ab\x1b[D\x1b[Da\u0301\n"},
+        // Marks with nothing before them stand on a blank, until a base comes before them.
+        editing_case{"marks_first_stand_on_a_blank", utf8, {"\u0301a", home, "e\r"}, delivered, "e\u0301a",
+                     " \u0301a\x1b[2De\u0301a\x1b[D\n"},
+        editing_case{"a_mark_behind_a_tab_stands_on_a_blank", utf8, {"x\t\u0301", left, "\b\r"}, delivered, "x\u0301",
+                     "x  \u0301\x1b[D\x1b[2Dx\u0301\x1b[J\n"},
+        editing_case{"a_c1_control_shows_as_a_blank", utf8, "a\u0085b\r", delivered, "a\u0085b", "a b\n"},
+        editing_case{"the_line_separator_too", utf8, "a\u2028\u0301b\r", delivered, "a\u2028\u0301b", "a  \u0301b\n"},
         editing_case{"nothing_beyond_4096_bytes_kept", utf8, typed_keys::bytes(std::string(4096, 'a') + "bc\r"),
                      delivered, std::string(4096, 'a'), in_rows(std::string(4096, 'a'), 80) + "\n"}),
     [](const testing::TestParamInfo<editing_case>& case_info) { return std::string(case_info.param.name); });
@@ -175,6 +200,32 @@ TEST(LineHistory, UpAndDownRecallTheLinesOfEarlierPrompts) {
     EXPECT_EQ(type_keys(utf8, history, {down, "z\r"}).line, "z");
 }
 
+// The line being typed is kept while earlier ones are shown, and Down past
+// the newest gives it back; what was changed in a recalled line lasts until
+// Up or Down leaves it, and the history keeps the line as delivered.
+TEST(LineHistory, DownGivesBackTheLineBeingTyped) {
+    const struct {
+        const char* name;
+        typed_keys typed;
+        std::string line;
+    } cases[] = {
+        {"up then down", {"abc", up, down, "\r"}, "abc"},
+        {"up twice, down twice", {"abc", up, up, down, down, "\r"}, "abc"},
+        {"edited before up, the cursor at its end after down", {"abc", left, "\b", up, down, "X\r"}, "acX"},
+        {"a recalled line's change is gone once down leaves it", {"abc", up, "\b\b", down, up, "\r"}, "second"},
+        {"the typed line comes back after a change on a recalled one", {"abc", up, "zz", down, "\r"}, "abc"},
+        {"down on the line being typed changes nothing", {"abc", down, "d\r"}, "abcd"},
+        {"a cleared line is kept as empty", {"abc", "\x1b", up, down, "\r"}, ""},
+        {"clusters come back whole", {"e\u0301", up, down, "\b\r"}, ""},
+    };
+    for (const auto& c : cases) {
+        line_history history;
+        history.lines = {"first", "second"};
+        EXPECT_EQ(type_keys(utf8, history, c.typed).line, c.line) << c.name;
+        EXPECT_EQ(history.lines.at(1), "second") << c.name;
+    }
+}
+
 TEST(LineHistory, KeepsTheLatestLinesOnly) {
     line_history history;
     for (std::size_t i = 0; i <= kept_history_lines; ++i) type_keys(utf8, history, typed_keys::bytes(std::to_string(i) + "\r"));
@@ -183,7 +234,7 @@ TEST(LineHistory, KeepsTheLatestLinesOnly) {
     EXPECT_EQ(history.lines.back(), std::to_string(kept_history_lines));
 }
 
-TEST(DisplayWidth, FullWidthCharactersTakeTwoColumns) {
+TEST(DisplayWidth, AsTheTerminalShowsTheCharacter) {
     const struct {
         character_encoding encoding;
         std::string character;
@@ -193,6 +244,11 @@ TEST(DisplayWidth, FullWidthCharactersTakeTwoColumns) {
         {utf8, "　", 2},        {utf8, "é", 1},          {utf8, "\xe3\x81", 1},  {utf8, "한", 2},
         {euc, "\xc6\xfc", 2},   {euc, "\x8e\xb1", 1},    {euc, "\x8f\xb0\xa1", 2}, {shift_jis, "\x93\xfa", 2},
         {shift_jis, "\xb1", 1}, {character_encoding::single_byte, "\xe9", 1},
+        // What the terminal shows: emoji shown as emoji are wide, marks and
+        // format characters that join the character before them take nothing.
+        {utf8, "\U0001F680", 2}, {utf8, "\u2615", 2},  {utf8, "\u3099", 0}, {utf8, "\u0301", 0},
+        {utf8, "\u200D", 0},     {utf8, "\u200B", 0},  {utf8, "\uFE0F", 0}, {utf8, "\U000E0100", 0},
+        {utf8, "\U0001B001", 2}, {utf8, "\u263A", 1},  {utf8, "\U0001F1EF", 1}, {utf8, "\u00AD", 1},
     };
     for (const auto& c : cases) EXPECT_EQ(display_width(c.encoding, c.character), c.columns) << c.character;
 }

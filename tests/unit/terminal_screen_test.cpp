@@ -38,6 +38,11 @@ TEST(TerminalScreen, ShowsWhatAnXtermShows) {
         {"a backspace stops at column 0", {"\r\nab\b\b\bx"}, {"", "xb", "", ""}},
         {"a wide character that does not fit leaves the last column as it was", {"abcdefghij\r123456789ネ"},
          {"123456789j", "ネ", "", ""}},
+        // A character of no width joins the cell before the cursor, a wide one's too.
+        {"marks join the character before", {"ka\u0301\u0300x"}, {"ka\u0301\u0300x", "", "", ""}},
+        {"a mark after a wide character", {"か\u3099た\rX"}, {"Xた", "", "", ""}},
+        {"a mark on the pending wrap joins the last column", {"012345678a\u0301b"}, {"012345678a\u0301", "b", "", ""}},
+        {"emoji take two columns", {"a\U0001F680b\rX\x1b[3CY"}, {"X\U0001F680bY", "", "", ""}},
     };
     for (const screen_case& test : cases) {
         terminal_screen screen = blank_screen(4, 10);

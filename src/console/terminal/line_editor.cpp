@@ -41,10 +41,41 @@ constexpr char line_break = '\n';
 int usable_columns(int columns) { return columns <= 0 ? unknown_window_columns : std::max(columns, narrowest_columns); }
 
 // White space other than the blank shows as one blank: a Tab's own way would
-// depend on the tab stops, and a VT or FF would move the cursor down a row.
-std::string_view shown_form(std::string_view character) {
-    const bool other_white_space = character == "\t" || character == "\v" || character == "\f";
-    return other_white_space ? std::string_view(" ") : character;
+// depend on the tab stops, and a VT or FF would move the cursor down a row;
+// the line and paragraph separators (U+2028, U+2029) take no column in some
+// terminals and one in others. So does a C1 control character, on which a
+// terminal would act. Nothing joins such a character.
+bool shown_as_blank(std::string_view character) {
+    const bool other_white_space = character == "\t" || character == "\v" || character == "\f" ||
+                                   character == "\u2028" || character == "\u2029";
+    const bool c1_control = character.size() == 2 && character[0] == '\xc2' && static_cast<unsigned char>(character[1]) < 0xA0;
+    return other_white_space || c1_control;
+}
+
+std::string_view shown_form(std::string_view cluster) { return shown_as_blank(cluster) ? std::string_view(" ") : cluster; }
+
+// The first character of a cluster: the one the rest join.
+std::string_view first_character(character_encoding encoding, std::string_view cluster) {
+    const auto lead = static_cast<unsigned char>(cluster[0]);
+    return cluster.substr(0, static_cast<std::size_t>(character_length(encoding, lead)));
+}
+
+// A character of no width joins the one before it: a base and its combining
+// marks, a character and its variation selector or a ZWJ after it are one
+// cluster, which the editor moves over, removes and shows whole.
+bool of_no_width(character_encoding encoding, std::string_view character) {
+    return display_width(encoding, character) == 0;
+}
+
+bool joins(character_encoding encoding, std::string_view cluster, std::string_view character) {
+    return of_no_width(encoding, character) && !shown_as_blank(cluster);
+}
+
+// Marks with nothing before them in the line (typed first, or at its start)
+// stand on a blank of their own, as marks shown alone are: written as they
+// are, the terminal would put them on the label's last character.
+bool stands_on_blank(character_encoding encoding, std::string_view cluster) {
+    return of_no_width(encoding, first_character(encoding, cluster));
 }
 
 // The label and the line one after the other: what the screen shows, item by item.
@@ -54,8 +85,11 @@ const std::string& item(const line_editor& editor, std::size_t index) {
     return index < editor.label.size() ? editor.label[index] : editor.characters[index - editor.label.size()];
 }
 
+// A cluster's columns are its first character's, as the rest join it.
 int item_width(const line_editor& editor, std::size_t index) {
-    return display_width(editor.encoding, shown_form(item(editor, index)));
+    const std::string_view shown = shown_form(item(editor, index));
+    if (stands_on_blank(editor.encoding, shown)) return 1;
+    return display_width(editor.encoding, first_character(editor.encoding, shown));
 }
 
 // Where a character width columns wide goes when what comes before it ends at
@@ -114,7 +148,9 @@ void write_item(line_editor& editor, std::size_t index, std::string& echo) {
             echo += "\x1b[K";
         echo += line_break;
     }
-    echo += shown_form(item(editor, index));
+    const std::string_view shown = shown_form(item(editor, index));
+    if (stands_on_blank(editor.encoding, shown)) echo += ' ';
+    echo += shown;
     editor.terminal_cursor = {start.row, start.column + width};
 }
 
@@ -201,18 +237,45 @@ void gather_byte(character_encoding encoding, std::string& partial, unsigned cha
     }
 }
 
-character_list split_characters(character_encoding encoding, std::string_view text) {
+// The text as clusters: each whole character, with the characters that join it.
+character_list split_clusters(character_encoding encoding, std::string_view text) {
     character_list characters;
     std::string partial;
     for (char byte : text) gather_byte(encoding, partial, static_cast<unsigned char>(byte), characters);
     if (!partial.empty()) characters.push_back(std::move(partial));
-    return characters;
+    character_list clusters;
+    for (std::string& character : characters) {
+        if (!clusters.empty() && joins(encoding, clusters.back(), character)) {
+            clusters.back() += character;
+        } else {
+            clusters.push_back(std::move(character));
+        }
+    }
+    return clusters;
 }
 
+// A character that joins the one before it goes into the cluster before the
+// cursor; at the line's start, where there is none, into the cluster after
+// it when that has no base either. A base put before marks that had none
+// becomes theirs. The cursor stays behind the cluster that took the character.
 void insert_character(line_editor& editor, std::string character, std::string& echo) {
     if (editor.size + character.size() > longest_kept_line) return;  // not kept, so not shown
     editor.size += character.size();
-    editor.characters.insert(editor.characters.begin() + static_cast<long>(editor.cursor), std::move(character));
+    if (editor.cursor > 0 && joins(editor.encoding, editor.characters[editor.cursor - 1], character)) {
+        // No column changes: the cluster is written again whole, base first.
+        const std::size_t index = editor.label.size() + editor.cursor - 1;
+        editor.characters[editor.cursor - 1] += character;
+        move_to(editor, start_of(spot_behind(editor, index), item_width(editor, index), editor.columns), echo);
+        write_item(editor, index, echo);
+        show_cursor(editor, echo);
+        return;
+    }
+    if (editor.cursor < editor.characters.size() && !shown_as_blank(character) &&
+        stands_on_blank(editor.encoding, editor.characters[editor.cursor])) {
+        editor.characters[editor.cursor].insert(0, character);
+    } else {
+        editor.characters.insert(editor.characters.begin() + static_cast<long>(editor.cursor), std::move(character));
+    }
     ++editor.cursor;
     show_from(editor, editor.cursor - 1, echo);
 }
@@ -227,21 +290,29 @@ void finish_partial_character(line_editor& editor, std::string& echo) {
     if (!editor.partial.empty()) insert_character(editor, std::exchange(editor.partial, {}), echo);
 }
 
-void remove_character(line_editor& editor, std::size_t index) {
+// Removes a cluster; marks that stood on a blank behind a Tab join the
+// character before it now, the cursor behind them. Gives the first cluster
+// that changed.
+std::size_t remove_character(line_editor& editor, std::size_t index) {
     editor.size -= editor.characters[index].size();
     editor.characters.erase(editor.characters.begin() + static_cast<long>(index));
+    if (index == 0 || index == editor.characters.size() || !stands_on_blank(editor.encoding, editor.characters[index]) ||
+        shown_as_blank(editor.characters[index - 1]))
+        return index;
+    editor.characters[index - 1] += editor.characters[index];
+    editor.characters.erase(editor.characters.begin() + static_cast<long>(index));
+    if (editor.cursor > index) --editor.cursor;
+    return index - 1;
 }
 
 void backspace(line_editor& editor, std::string& echo) {
     if (editor.cursor == 0) return;
-    remove_character(editor, --editor.cursor);
-    show_from(editor, editor.cursor, echo);
+    show_from(editor, remove_character(editor, --editor.cursor), echo);
 }
 
 void delete_at_cursor(line_editor& editor, std::string& echo) {
     if (editor.cursor == editor.characters.size()) return;
-    remove_character(editor, editor.cursor);
-    show_from(editor, editor.cursor, echo);
+    show_from(editor, remove_character(editor, editor.cursor), echo);
 }
 
 void move_cursor_to(line_editor& editor, std::size_t position, std::string& echo) {
@@ -262,11 +333,17 @@ void replace_line(line_editor& editor, character_list line, std::string& echo) {
     show_from(editor, common, echo);
 }
 
-// Shows the line delivered that many prompts back, or an empty line for 0.
+// Shows the line delivered that many prompts back, or for 0 the line being
+// typed, as it was when Up left it. What was changed in a recalled line
+// lasts until Up or Down leaves it; the history keeps the lines as they
+// were delivered.
 void recall(line_editor& editor, const line_history& history, std::size_t back, std::string& echo) {
     if (back > history.lines.size() || back == editor.recalled) return;
+    if (editor.recalled == 0) editor.typed_line = editor.characters;
     editor.recalled = back;
-    replace_line(editor, back == 0 ? character_list{} : split_characters(editor.encoding, history.lines[history.lines.size() - back]),
+    replace_line(editor,
+                 back == 0 ? std::exchange(editor.typed_line, {})
+                           : split_clusters(editor.encoding, history.lines[history.lines.size() - back]),
                  echo);
 }
 
@@ -323,7 +400,7 @@ line_editor new_line(character_encoding encoding, int columns, std::string_view 
     line_editor editor;
     editor.encoding = encoding;
     editor.columns = usable_columns(columns);
-    editor.label = split_characters(encoding, label);
+    editor.label = split_clusters(encoding, label);
     editor.terminal_cursor = editor.shown_end = spot_behind(editor, editor.label.size());
     return editor;
 }

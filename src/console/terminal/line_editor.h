@@ -6,12 +6,19 @@
 //   Left, Right            move by whole characters; Home, End to either end
 //   Delete                 removes the whole character under the cursor
 //   Esc, Ctrl+U            clear the line
-//   Up, Down               recall the lines delivered earlier in this run
+//   Up, Down               recall the lines delivered earlier in this run;
+//                          Down past the newest gives back the line being typed
 //   Ctrl+D                 on an empty line, ends this prompt's input
 //   Ctrl+Z (0x1A)          delivers the line and ends the input for the run
 //   Ctrl+C                 (when the terminal gives it as a key) ends the program
 //   Tab, VT, FF            kept as the white space they are, shown as a blank
+//                          (so are U+2028, U+2029 and the C1 controls)
 // Every other key, control key or escape sequence changes nothing.
+//
+// A whole character is a cluster: a character with those of no width after
+// it, which join it (combining marks, a ZWJ, variation selectors), so each
+// key above takes or passes a base and its marks together. Marks with no
+// character before them in the line stand on a blank of their own.
 //
 // The echo knows the window's width and the label the line stands behind, and
 // lays the label and the line out as a terminal does: a character goes to the
@@ -61,12 +68,13 @@ struct line_editor {
     character_encoding encoding = character_encoding::utf8;
     int columns = unknown_window_columns;  // the window's width
     std::vector<std::string> label;       // what stands on the screen before the line, one character each
-    std::vector<std::string> characters;  // the line, one whole character each
+    std::vector<std::string> characters;  // the line, one whole character (a cluster) each
     std::size_t cursor = 0;               // characters before the cursor
     std::size_t size = 0;                 // bytes in the line
     std::string partial;                  // first bytes of a character still being typed
     bool extended_next = false;           // a 0 came: the next code is a PC extended code
     std::size_t recalled = 0;             // how far back in the history; 0 is the line being typed
+    std::vector<std::string> typed_line;  // the line being typed, kept while an earlier one is shown
     screen_spot terminal_cursor;          // where the terminal's cursor stands now
     screen_spot shown_end;                // where what the screen shows of label and line ends
 };
