@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pty_session.h"
@@ -87,11 +88,22 @@ TEST(InheritedSignals, SigchldIgnoredByTheParentStillRunsAndReportsEveryTool) {
         EXPECT_FALSE(in_mask(ignored, handled)) << sigabbrev_np(handled) << ", SigIgn " << std::hex << ignored;
 }
 
-// Every signal whose default action ends the program, sent to it at a menu
-// (key mode) and at the address prompt (tool mode).
-constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGQUIT,   SIGINT,  SIGPIPE, SIGABRT, SIGSEGV,
-                                  SIGBUS,  SIGFPE, SIGILL,    SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ,
-                                  SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+// Signals whose default action ends the program, sent to it at a menu (key
+// mode), at the address prompt (tool mode) and at the pause after a command:
+// the usual ones, and those few programs think of (a UPS daemon's SIGPWR,
+// SIGIO, SIGSTKFLT, the real-time ones). That the program handles every
+// ending signal of the system is held in tests/posix.
+const std::vector<int> ending_signals = {SIGTERM, SIGHUP,   SIGQUIT,   SIGINT,      SIGPIPE,        SIGABRT,
+                                         SIGSEGV, SIGBUS,   SIGFPE,    SIGILL,      SIGTRAP,        SIGSYS,
+                                         SIGXCPU, SIGXFSZ,  SIGUSR1,   SIGUSR2,     SIGALRM,        SIGVTALRM,
+                                         SIGPROF, SIGPWR,   SIGIO,     SIGSTKFLT,   SIGRTMIN,       SIGRTMIN + 3,
+                                         SIGRTMAX};
+
+std::string signal_name(int signal_number) {
+    const char* name = sigabbrev_np(signal_number);
+    if (name != nullptr) return name;
+    return signal_number == SIGRTMAX ? "RTMAX" : "RTMIN_" + std::to_string(signal_number - SIGRTMIN);
+}
 
 // The sanitizers' own handlers for the faults stay out of these runs: the
 // program is to end by the signal itself, as it does without them.
@@ -108,16 +120,20 @@ class EndingSignal : public testing::TestWithParam<int> {};
 
 TEST_P(EndingSignal, EndsTheProgramByItselfWithTheModesAsFound) {
     const int signal_number = GetParam();
-    for (const bool at_the_prompt : {false, true}) {
-        SCOPED_TRACE(at_the_prompt ? "at the address prompt" : "at the main menu");
+    for (const char* state : {"at the main menu", "at the address prompt", "at the pause"}) {
+        SCOPED_TRACE(state);
+        const std::string_view at = state;
         pty_session session;
         ASSERT_TRUE(start_pty_session(session, program_with(environment_without_fault_reports())));
         ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
         terminal_mode expected = terminal_mode::key;
-        if (at_the_prompt) {
+        if (at == "at the address prompt") {
             send_bytes(session, "\r\r");
             ASSERT_TRUE(wait_for_text(session, "アドレス:"));
             expected = terminal_mode::tool;
+        } else if (at == "at the pause") {
+            send_bytes(session, down + down + "\r\r");  // IPCONFIG's first entry
+            ASSERT_TRUE(wait_for_text(session, pause_prompt));
         }
         ASSERT_TRUE(wait_for_modes(session, in_mode(expected, session.modes_at_start)));
         kill(session.pid, signal_number);
@@ -126,9 +142,7 @@ TEST_P(EndingSignal, EndsTheProgramByItselfWithTheModesAsFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOne, EndingSignal, testing::ValuesIn(ending_signals),
-                         [](const testing::TestParamInfo<int>& signal_info) {
-                             return std::string(sigabbrev_np(signal_info.param));
-                         });
+                         [](const testing::TestParamInfo<int>& signal_info) { return signal_name(signal_info.param); });
 
 TEST(UncaughtException, EndsByAbortWithTheModesAsFound) {
     pty_options options;

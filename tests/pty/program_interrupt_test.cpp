@@ -117,9 +117,11 @@ TEST_P(FatalSignalWhileACommandRuns, EndsTheCommandToo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SentToTheProgram, FatalSignalWhileACommandRuns,
-                         testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGUSR1, SIGALRM),
+                         testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGUSR1, SIGALRM, SIGPWR, SIGIO,
+                                         SIGRTMIN + 3),
                          [](const testing::TestParamInfo<int>& signal_info) {
-                             return std::string(sigabbrev_np(signal_info.param));
+                             const char* name = sigabbrev_np(signal_info.param);
+                             return name != nullptr ? std::string(name) : "RTMIN_3";
                          });
 
 TEST(ProgramEnd, AClosedStandardOutputEndsItBySigpipeWithTheTerminalAsFound) {

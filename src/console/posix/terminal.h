@@ -48,8 +48,12 @@ void use_terminal_mode(terminal_mode mode);
 // program or goes on writing while it is stopped.
 void note_running_command(pid_t command);
 
-// The signals whose handlers note_running_command must not miss (the fatal
-// ones, the stop and the continue): blocked while a command starts.
+// Every signal of the system whose default action ends the program: each
+// puts the terminal back, ends the command and ends the program by itself.
+void add_ending_signals(sigset_t& signals);
+
+// The signals whose handlers note_running_command must not miss (the ending
+// ones, the stops and the continue): blocked while a command starts.
 void add_handled_signals(sigset_t& signals);
 
 // Standard descriptors 0-2 blocking for a command, which would lose output
