@@ -269,6 +269,37 @@ TEST(StopAndContinue, GiveTheTerminalBackAndTakeItAgain) {
     expect_ended_with_status_zero_and_modes_as_found(session);
 }
 
+// The stops a terminal sends a job that reads it or changes its modes from
+// the background, sent at a menu and at the prompt: the terminal as found
+// while stopped, the program's mode again after the continue.
+TEST(StopAndContinue, ABackgroundStopGivesTheTerminalBackToo) {
+    for (const int stop : {SIGTTIN, SIGTTOU}) {
+        SCOPED_TRACE(sigabbrev_np(stop));
+        pty_options options = program_with(test_environment());
+        options.own_job = true;
+        pty_session session;
+        ASSERT_TRUE(start_pty_session(session, options));
+        ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
+        const pid_t program = program_pid(session);
+        ASSERT_GT(program, 0);
+        for (const terminal_mode mode : {terminal_mode::key, terminal_mode::tool}) {
+            if (mode == terminal_mode::tool) {
+                send_bytes(session, "\r\r");
+                ASSERT_TRUE(wait_for_text(session, "アドレス:"));
+            }
+            ASSERT_TRUE(wait_for_modes(session, in_mode(mode, session.modes_at_start)));
+            kill(program, stop);
+            ASSERT_TRUE(wait_for_modes(session, [&](const termios& modes) {
+                return modes_difference(session.modes_at_start, modes).empty() && process_state(program) == 'T';
+            })) << modes_difference(session.modes_at_start, current_modes(session)) << " state "
+                << process_state(program);
+            kill(program, SIGCONT);
+            ASSERT_TRUE(wait_for_modes(session, in_mode(mode, session.modes_at_start)))
+                << mode_faults(mode, session.modes_at_start, current_modes(session));
+        }
+    }
+}
+
 // The number of the system call pid sleeps in, from /proc/PID/syscall; -1 when
 // it runs or is gone.
 long system_call_of(pid_t pid) {
