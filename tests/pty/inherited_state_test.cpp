@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -223,6 +224,37 @@ TEST(EndlessStandardInput, GivesAnInputErrorAndThePauseAtEachPrompt) {
     }
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", "q"));
     expect_ended_with_status_zero_and_modes_as_found(session);
+}
+
+// A line longer than the bound, with what looks like an address behind it:
+// thrown away whole, through its line break, with one input error; the next
+// line is the next prompt's.
+TEST(LongStandardInputLine, IsThrownAwayThroughItsLineBreak) {
+    stand_in_directory tools;
+    add_tool(tools, "ping", "#!/bin/sh\necho \"ping $*\"\n");
+    const std::string input = fresh_file_path("long_line");
+    {
+        std::FILE* file = std::fopen(input.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        const std::string text = std::string(4096, '#') + "xxxxxxxxxx.example.com trailing\n127.0.0.1\n";
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    pty_options options = program_with(with_path(test_environment(), tools.path));
+    options.standard_input_file = input;
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    for (const char* outcome : {"入力エラー\r\n", "ping -c 4 -n 127.0.0.1\r\n"}) {
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", "\r"));
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)目的のサーバーが稼働状態か調べる", "\r"));
+        ASSERT_TRUE(wait_for_text(session, outcome)) << session.output;
+        ASSERT_NO_FATAL_FAILURE(press_after(session, pause_prompt, "x"));
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)目的のサーバーが稼働状態か調べる", "q"));
+    }
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", "q"));
+    expect_ended_with_status_zero_and_modes_as_found(session);
+    EXPECT_EQ(count_of(session, "入力エラー"), 1U) << session.output;
+    EXPECT_EQ(session.output.find("xxxxxxxxxx.example.com"), std::string::npos) << session.output;
 }
 
 }  // namespace
