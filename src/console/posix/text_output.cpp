@@ -82,6 +82,11 @@ void write_format(const char* format, const char* text) {
     write_out(STDOUT_FILENO, fill_format(format, text));
 }
 
+void write_error_line(const char* text) {
+    choose_output_encoding();
+    write_out(STDERR_FILENO, std::string(text) + '\n');
+}
+
 std::string in_terminal_encoding(std::string_view utf8_text) {
     if (output_conversion == no_conversion) return std::string(utf8_text);
     return convert_text(output_conversion, utf8_text);
