@@ -38,7 +38,9 @@ bool write_whole(int fd, std::string_view data) {
     return true;
 }
 
-// The one place for what must be on the screen before the program waits.
+// The one place for what must be on the screen before the program waits
+// for a key or a line: after a stop, the screen again too. Never between the
+// tools of one command, whose output is on the screen.
 void before_waiting() {
     send_held_output();
     show_screen_again_if_continued();
@@ -93,21 +95,21 @@ int wait_for_input_letting_through(int fd, const sigset_t& mask) {
 }
 
 void block_signals(const sigset_t& signals, sigset_t& previous) {
-    before_waiting();
+    send_held_output();
     ::sigprocmask(SIG_BLOCK, &signals, &previous);
 }
 
 int start_program(pid_t& child, char* const* argv, const posix_spawnattr_t& attributes) {
-    before_waiting();  // the program writes to the same screen
+    send_held_output();  // the program writes to the same screen
     return call_posix_spawnp(child, argv[0], attributes, argv);
 }
 
 int wait_for_end(pid_t child, siginfo_t& ended) {
-    before_waiting();
+    send_held_output();
     return retry_on_interrupt([&] { return call_waitid(child, ended, WEXITED | WNOWAIT); });
 }
 
 pid_t reap(pid_t child, int& status) {
-    before_waiting();
+    send_held_output();
     return retry_on_interrupt([&] { return call_waitpid(child, status, 0); });
 }

@@ -4,10 +4,10 @@
 // with poll: no byte is dropped, and EAGAIN is never the end.
 //
 // Before every wait here (a read, a poll, a start of a program, a wait for
-// one) and before signals are blocked, one function, before_waiting, sends
-// the held output and shows the screen again after a stop, so a whole
+// one) and before signals are blocked, the held output is sent, so a whole
 // screen is on the terminal before the program waits, and no new way to
-// wait can forget it.
+// wait can forget it; before a wait for input (a read, a poll) the screen is
+// shown again after a stop too, never between the tools of one command.
 #pragma once
 
 #include <signal.h>
