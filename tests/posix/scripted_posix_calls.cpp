@@ -16,9 +16,11 @@ namespace {
 struct scripted {
     posix_call call;
     int remaining;      // calls of this kind until it acts: 1 is the next
-    int error;          // 0: a short write
+    int error;          // 0: a short write; stop_report: a waitid's report of a stop
     std::size_t bytes;  // of a short write
 };
+
+constexpr int stop_report = -1;
 
 std::vector<scripted> script;
 std::vector<posix_call> made;
@@ -39,6 +41,8 @@ const scripted* turn_of(posix_call call) {
 void script_failure(posix_call call, int nth, int error) { script.push_back({call, nth, error, 0}); }
 
 void script_short_write(int nth, std::size_t bytes) { script.push_back({posix_call::write, nth, 0, bytes}); }
+
+void script_stop_report(int nth) { script.push_back({posix_call::waitid, nth, stop_report, 0}); }
 
 void reset_script() {
     script.clear();
@@ -97,6 +101,14 @@ int call_posix_spawnp(pid_t& child, const char* file, const posix_spawnattr_t& a
 
 int call_waitid(pid_t child, siginfo_t& ended, int options) {
     if (const scripted* failure = turn_of(posix_call::waitid)) {
+        if (failure->error == stop_report) {
+            ended = {};
+            ended.si_pid = child;
+            ended.si_signo = SIGCHLD;
+            ended.si_code = CLD_STOPPED;
+            ended.si_status = SIGSTOP;
+            return 0;
+        }
         errno = failure->error;
         return -1;
     }

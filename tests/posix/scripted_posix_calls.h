@@ -16,6 +16,9 @@ void script_failure(posix_call call, int nth, int error);
 // The nth write from now writes at most bytes (a short write).
 void script_short_write(int nth, std::size_t bytes);
 
+// The nth waitid from now reports the child stopped (CLD_STOPPED), touching nothing.
+void script_stop_report(int nth);
+
 // Forgets what is scripted and the calls made.
 void reset_script();
 

@@ -82,7 +82,7 @@ struct seam_case {
     const char* name;
     posix_call call;
     int nth;
-    int error;                // 0: a short write of short_write bytes
+    int error;                // 0: a short write of short_write bytes, or for a waitid a report of a stop
     std::size_t short_write;
     std::function<void()> caller_does;
 };
@@ -96,7 +96,9 @@ protected:
 TEST_P(ScriptedFailure, TheCallerCarriesOnAsItShould) {
     const seam_case& c = GetParam();
     SCOPED_TRACE(c.name);
-    if (c.error == 0) {
+    if (c.error == 0 && c.call == posix_call::waitid) {
+        script_stop_report(c.nth);
+    } else if (c.error == 0) {
         script_short_write(c.nth, c.short_write);
     } else {
         script_failure(c.call, c.nth, c.error);
@@ -190,6 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       expect_status(spawn_and_wait({"/bin/sh", "-c", "exit 7"}), 7);
                       EXPECT_EQ(count_of_calls(posix_call::waitid), 2);
+                  }},
+        // A stop reported is taken, the command continued and waited for again.
+        seam_case{"a_stop_is_taken_and_waited_for_again", posix_call::waitid, 1, 0, 0,
+                  [] {
+                      expect_status(spawn_and_wait({"/bin/sh", "-c", "exit 7"}), 7);
+                      EXPECT_EQ(count_of_calls(posix_call::waitid), 3);  // the stop, its taking, the end
                   }},
         seam_case{"wait_without_the_child_is_a_lost_status", posix_call::waitid, 1, ECHILD, 0,
                   [] { expect_status_lost(spawn_and_wait({"true"}), ECHILD); }},

@@ -124,6 +124,38 @@ INSTANTIATE_TEST_SUITE_P(SentToTheProgram, FatalSignalWhileACommandRuns,
                              return name != nullptr ? std::string(name) : "RTMIN_3";
                          });
 
+// An interpreter that stops itself is continued and waited for again, never
+// left stopped: the command goes on to its end, or ends with the program.
+TEST(CommandThatStopsItself, IsContinuedAndWaitedForAgain) {
+    stand_in_directory tools;
+    add_tool(tools, "interpreter",
+             "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\necho \"before $2\"\nkill -STOP $$\necho \"after $2\"\n");
+    pty_options options = program_with(test_environment());
+    options.environment.push_back("COMSPEC=" + tools.path + "/interpreter");
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", down + down));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "\r"));
+    ASSERT_TRUE(wait_for_text(session, "before ipconfig\r\nafter ipconfig\r\n")) << session.output;
+    ASSERT_TRUE(wait_for_text(session, "「ipconfig」を実行しました。\r\n")) << session.output;
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "なにかキーを押してください", "xqq"));
+    ASSERT_TRUE(wait_for_exit(session));
+    ASSERT_TRUE(WIFEXITED(session.wait_status)) << session.wait_status;
+    EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
+}
+
+TEST(CommandThatStopsItself, EndsWithTheProgramOnCtrlC) {
+    stand_in_directory tools;
+    add_tool(tools, "interpreter",
+             "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\necho \"running $2\"\nwhile :; do kill -STOP $$; done\n");
+    pty_options options = program_with(test_environment());
+    options.environment.push_back("COMSPEC=" + tools.path + "/interpreter");
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    run_ipconfig_and_end(session, "running ipconfig\r\n");
+}
+
 TEST(ProgramEnd, AClosedStandardOutputEndsItBySigpipeWithTheTerminalAsFound) {
     // As in "netomiru | head": the first write after the reader has gone.
     pty_options options = program_with(test_environment());

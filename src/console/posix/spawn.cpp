@@ -37,7 +37,13 @@ spawn_result lost(int error) { return {spawn_outcome::status_lost, -1, error}; }
 // process's, so a signal passed on meanwhile cannot go astray.
 spawn_result wait_and_reap(pid_t child) {
     siginfo_t ended{};
-    const bool waited = wait_for_end(child, ended) == 0;
+    bool waited = wait_for_end(child, ended) == 0;
+    // A command that stops itself (kill -STOP $$) would be waited for without
+    // end, and nobody would continue it: the program does, and waits again.
+    while (waited && ended.si_code == CLD_STOPPED) {
+        ::kill(child, SIGCONT);
+        waited = wait_for_end(child, ended) == 0;
+    }
     const int wait_error = errno;
     note_running_command(0);
     if (!waited) return lost(wait_error);

@@ -106,7 +106,12 @@ int start_program(pid_t& child, char* const* argv, const posix_spawnattr_t& attr
 
 int wait_for_end(pid_t child, siginfo_t& ended) {
     send_held_output();
-    return retry_on_interrupt([&] { return call_waitid(child, ended, WEXITED | WNOWAIT); });
+    if (retry_on_interrupt([&] { return call_waitid(child, ended, WEXITED | WSTOPPED | WNOWAIT); }) != 0) return -1;
+    if (ended.si_code != CLD_STOPPED) return 0;
+    // Left waitable, a stop would be reported again at once: taken here, never the end.
+    siginfo_t stop{};
+    retry_on_interrupt([&] { return call_waitid(child, stop, WSTOPPED | WNOHANG); });
+    return 0;
 }
 
 pid_t reap(pid_t child, int& status) {

@@ -63,8 +63,9 @@ void block_signals(const sigset_t& signals, sigset_t& previous);
 // posix_spawnp with the program's environment. Returns 0 or the error.
 int start_program(pid_t& child, char* const* argv, const posix_spawnattr_t& attributes);
 
-// Waits for the child to end without reaping it (waitid with WNOWAIT).
-// 0, or -1 with errno (ECHILD: its status is lost).
+// Waits for the child to end, without reaping it (waitid with WNOWAIT), or
+// to stop: then ended.si_code is CLD_STOPPED and the stop is taken, so that
+// the next wait waits again. 0, or -1 with errno (ECHILD: its status is lost).
 int wait_for_end(pid_t child, siginfo_t& ended);
 
 // Reaps the child (waitpid). Returns the child, or -1.

@@ -153,6 +153,11 @@ bool pass_to_command(int signal_number) {
     return true;
 }
 
+// A stopped command would keep an ending signal pending, and stay stopped.
+void continue_command() {
+    if (undo.running_command > 0) ::kill(static_cast<pid_t>(undo.running_command), SIGCONT);
+}
+
 void restore_found_descriptor_flags() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         const int flags = undo.found_descriptor_flags[fd];
@@ -178,6 +183,7 @@ extern "C" void restore_and_reraise(int signal_number) {
     restore_found_state();
     ::sigaction(signal_number, &undo.previous_action[signal_number], nullptr);
     pass_to_command(signal_number);
+    continue_command();
     ::raise(signal_number);
 }
 
