@@ -1,6 +1,6 @@
 #include "scripted_posix_calls.h"
 
-#include <sys/select.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,7 +54,7 @@ std::vector<posix_call> calls_made() { return made; }
 int count_of_calls(posix_call call) { return static_cast<int>(std::count(made.begin(), made.end(), call)); }
 
 std::string call_name(posix_call call) {
-    constexpr const char* names[] = {"read", "write", "poll", "pselect", "posix_spawnp", "waitid", "waitpid"};
+    constexpr const char* names[] = {"read", "write", "poll", "ppoll", "posix_spawnp", "waitid", "waitpid"};
     return names[static_cast<int>(call)];
 }
 
@@ -83,15 +83,13 @@ int call_poll(pollfd* descriptors, nfds_t count, int timeout_ms) {
     return ::poll(descriptors, count, timeout_ms);
 }
 
-int call_pselect(int fd, const sigset_t& mask) {
-    if (const scripted* failure = turn_of(posix_call::pselect)) {
+int call_ppoll(int fd, const sigset_t& mask) {
+    if (const scripted* failure = turn_of(posix_call::ppoll)) {
         errno = failure->error;
         return -1;
     }
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(fd, &readable);
-    return ::pselect(fd + 1, &readable, nullptr, nullptr, nullptr, &mask);
+    pollfd ready{fd, POLLIN, 0};
+    return ::ppoll(&ready, 1, nullptr, &mask);
 }
 
 int call_posix_spawnp(pid_t& child, const char* file, const posix_spawnattr_t& attributes, char* const* argv) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-enum class posix_call { read, write, poll, pselect, posix_spawnp, waitid, waitpid };
+enum class posix_call { read, write, poll, ppoll, posix_spawnp, waitid, waitpid };
 
 // The nth call of that kind from now (1: the next one) fails with error,
 // touching nothing; for a posix_spawnp the error is its result.

@@ -3,6 +3,7 @@
 // failure, what the caller does}.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -173,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(errno, EINTR);
                   }},
         // The prompt's wait for a key or a new width: an interruption is the caller's to see.
-        seam_case{"interrupted_wait_letting_signals_through_is_reported", posix_call::pselect, 1, EINTR, 0,
+        seam_case{"interrupted_wait_letting_signals_through_is_reported", posix_call::ppoll, 1, EINTR, 0,
                   [] {
                       test_pipe pipe;
                       sigset_t mask;
@@ -273,6 +274,28 @@ TEST(LostStatus, IsNamedOnTheScreenAndTheNextToolStillRuns) {
     // Not waited for, getent may still be writing when ping starts.
     EXPECT_NE(shown.find("> ping -c 4 -n 127.0.0.1\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find("ping [-c] [4] [-n] [127.0.0.1]\n"), std::string::npos) << shown;
+}
+
+// The prompt's wait on a terminal a parent's open descriptors pushed past
+// select's reach (FD_SETSIZE): still one wait, and it sees the key.
+TEST(WaitLettingSignalsThrough, TakesADescriptorPast1024) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit found = limit;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < 1200) GTEST_SKIP() << "at most " << limit.rlim_max;
+    limit.rlim_cur = 1200;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    test_pipe pipe;
+    constexpr int far_descriptor = 1100;
+    ASSERT_EQ(dup2(pipe.read_end, far_descriptor), far_descriptor);
+    ASSERT_EQ(::write(pipe.write_end, "k", 1), 1);
+    reset_script();
+    sigset_t mask;
+    sigemptyset(&mask);
+    EXPECT_EQ(wait_for_input_letting_through(far_descriptor, mask), 1);
+    EXPECT_EQ(count_of_calls(posix_call::ppoll), 1);
+    close(far_descriptor);
+    setrlimit(RLIMIT_NOFILE, &found);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // signal whose default action ends it, an uncaught exception, a stop and a
 // continue while a command runs, and standard input that never ends a line.
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -224,6 +225,30 @@ TEST(EndlessStandardInput, GivesAnInputErrorAndThePauseAtEachPrompt) {
     }
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", "q"));
     expect_ended_with_status_zero_and_modes_as_found(session);
+}
+
+// A parent that left 1,100 descriptors open: the terminal the program opens
+// has a number past select's reach, and a resize at the prompt still shows
+// the line again at once, without waiting for a key.
+TEST(InheritedDescriptors, AResizeAtThePromptRedrawsWithTheTerminalPastDescriptor1024) {
+    pty_options options = program_with(test_environment());
+    options.arguments = {"/bin/bash", "-c",
+                         "ulimit -n 2048 && for ((fd = 3; fd <= 1100; ++fd)); do eval \"exec $fd</dev/null\"; done; "
+                         "exec \"$0\"",
+                         NETOMIRU_PROGRAM};
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", "\r"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)目的のサーバーが稼働状態か調べる", "\r"));
+    ASSERT_TRUE(wait_for_text(session, "アドレス:"));
+    send_bytes(session, "a1");
+    ASSERT_TRUE(wait_for_text(session, "a1"));
+    const winsize narrower{30, 50, 0, 0};
+    ASSERT_EQ(ioctl(session.master, TIOCSWINSZ, &narrower), 0);
+    ASSERT_TRUE(wait_for_text(session, "a1")) << "no redraw after the resize\n" << session.output;
+    send_bytes(session, "\x03");
+    ASSERT_TRUE(wait_for_exit(session));
+    EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
 }
 
 // A line longer than the bound, with what looks like an address behind it:

@@ -1,7 +1,6 @@
 #include "console/posix/line_input.h"
 
 #include <sys/ioctl.h>
-#include <sys/select.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,7 +62,7 @@ void stop_watching_window(const window_watch& watch) {
 // Waits until read_key has a key or the window's size has changed; true for a key.
 bool wait_for_key_or_new_width(const window_watch& watch) {
     const int fd = terminal_fd();
-    if (key_waits_in_decoder() || fd >= FD_SETSIZE) return true;
+    if (key_waits_in_decoder()) return true;
     for (;;) {
         if (window_changed != 0) return false;
         const int ready = wait_for_input_letting_through(fd, watch.waiting_mask);

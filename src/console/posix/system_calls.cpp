@@ -91,7 +91,7 @@ int wait_for_input(int fd, int timeout_ms) {
 
 int wait_for_input_letting_through(int fd, const sigset_t& mask) {
     before_waiting();
-    return call_pselect(fd, mask);
+    return call_ppoll(fd, mask);
 }
 
 void block_signals(const sigset_t& signals, sigset_t& previous) {

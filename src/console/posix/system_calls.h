@@ -52,7 +52,7 @@ ssize_t read_once(int fd, void* buffer, std::size_t count);
 int wait_for_input(int fd, int timeout_ms);
 
 // Waits for fd to have bytes to read with mask in force meanwhile, so that a
-// signal blocked otherwise ends the wait. fd below FD_SETSIZE. What pselect
+// signal blocked otherwise ends the wait; any descriptor number. What ppoll
 // returns: 1 when it has, -1 on an error or a signal (EINTR).
 int wait_for_input_letting_through(int fd, const sigset_t& mask);
 
