@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 
+#include "console/posix/error_reasons.h"
 #include "console/posix/system_calls.h"
 
 namespace {
@@ -268,11 +268,11 @@ bool open_terminal(std::string& reason) {
     int fd = open_terminal_device(O_RDWR);
     if (fd < 0) fd = open_terminal_device(O_RDONLY);
     if (fd < 0) {
-        reason = std::strerror(errno);
+        reason = error_reason(errno);
         return false;
     }
     if (::tcgetattr(fd, &undo.found) != 0) {
-        reason = std::strerror(errno);
+        reason = error_reason(errno);
         ::close(fd);
         return false;
     }
