@@ -63,6 +63,7 @@ spawn_result spawn_and_wait(const std::vector<std::string>& arguments) {
     argv.push_back(nullptr);
 
     make_standard_descriptors_blocking();
+    lead_a_group_for_the_command();
     pid_t child = 0;
     spawn_result result;
     if (int error = start_as_running_command(child, argv.data()); error != 0) {
@@ -70,6 +71,7 @@ spawn_result spawn_and_wait(const std::vector<std::string>& arguments) {
     } else {
         result = wait_and_reap(child);
     }
+    return_to_the_found_group();
     restore_descriptor_flags();
     return result;
 }

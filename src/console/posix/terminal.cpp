@@ -50,9 +50,13 @@ struct terminal_undo {
     volatile std::sig_atomic_t own_modes_on = 0;
     volatile std::sig_atomic_t mode = 0;  // the index of the mode in program_modes in use
     volatile std::sig_atomic_t running_command = 0;
-    // The program leads its process group (a shell's job): the command and
-    // what it starts are in it too, and a signal for them goes to the group.
-    bool leads_group = false;
+    // The program leads its process group (a shell's job, or a group of its
+    // own while a command runs): the command and what it starts are in it
+    // too, and a signal for them goes to the group.
+    volatile std::sig_atomic_t leads_group = 0;
+    // The group the program was found in, while it leads one of its own for a
+    // command; 0 otherwise. The terminal goes back to it on every way out.
+    volatile pid_t found_group = 0;
     volatile std::sig_atomic_t passing_continue = 0;  // the group's SIGCONT comes back to the program
     volatile std::sig_atomic_t continued = 0;         // for take_continue_notice
     // By signal number.
@@ -153,6 +157,11 @@ bool pass_to_command(int signal_number) {
     return true;
 }
 
+// The terminal's foreground back to the group the program was found in.
+void give_foreground_back() {
+    if (undo.found_group > 0) ::tcsetpgrp(undo.fd, undo.found_group);
+}
+
 // A stopped command would keep an ending signal pending, and stay stopped.
 void continue_command() {
     if (undo.running_command > 0) ::kill(static_cast<pid_t>(undo.running_command), SIGCONT);
@@ -180,10 +189,13 @@ extern "C" void restore_and_reraise(int signal_number) {
     // return; a fault returns to the faulting instruction, which faults again
     // into that action. The command goes too: a signal typed at the terminal
     // reached it already, one sent to the program alone would leave it running.
+    // The program leading the command's group gets the signal it passes on,
+    // and ends then: everything else is done first.
     restore_found_state();
+    give_foreground_back();
     ::sigaction(signal_number, &undo.previous_action[signal_number], nullptr);
-    pass_to_command(signal_number);
     continue_command();
+    pass_to_command(signal_number);
     ::raise(signal_number);
 }
 
@@ -284,7 +296,7 @@ bool open_terminal(std::string& reason) {
     undo.program_modes[static_cast<int>(terminal_mode::tool)] = tool_mode_of(undo.found);
     undo.mode = static_cast<int>(terminal_mode::key);
     undo.modes_changed = 1;
-    undo.leads_group = ::getpgrp() == ::getpid();
+    undo.leads_group = ::getpgrp() == ::getpid() ? 1 : 0;
     install_handlers();
     use_terminal_mode(terminal_mode::key);
     return true;
@@ -310,6 +322,49 @@ void use_terminal_mode(terminal_mode mode) {
 }
 
 void note_running_command(pid_t command) { undo.running_command = command; }
+
+// Started by a parent without job control (sh -c, a script), the program
+// shares its group with that parent, and a signal sent to the program alone
+// could reach only the command itself, not what the command started. So for
+// the time of a command the program leads a group of its own, as a job of a
+// shell would be, and makes it the terminal's foreground: typed Ctrl+C and
+// Ctrl+\ reach the program and the command, a command reading the terminal
+// is not a background job, and a signal passed on reaches all the command
+// started. Only from the foreground: a program in the background takes no
+// terminal from anyone.
+void lead_a_group_for_the_command() {
+    if (undo.leads_group || undo.fd < 0 || ::tcgetpgrp(undo.fd) != ::getpgrp()) return;
+    const pid_t found = ::getpgrp();
+    sigset_t background_writes;
+    sigemptyset(&background_writes);
+    sigaddset(&background_writes, SIGTTOU);
+    sigset_t previous;
+    ::sigprocmask(SIG_BLOCK, &background_writes, &previous);
+    if (::setpgid(0, 0) == 0) {
+        if (::tcsetpgrp(undo.fd, ::getpid()) == 0) {
+            undo.found_group = found;
+            undo.leads_group = 1;
+        } else {
+            ::setpgid(0, found);
+        }
+    }
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// Back in the parent's group, with the terminal, once the command has ended.
+// Where that group is gone, the program goes on leading its own.
+void return_to_the_found_group() {
+    const pid_t found = undo.found_group;
+    if (found <= 0) return;
+    sigset_t background_writes;
+    sigemptyset(&background_writes);
+    sigaddset(&background_writes, SIGTTOU);
+    sigset_t previous;
+    ::sigprocmask(SIG_BLOCK, &background_writes, &previous);
+    if (::tcsetpgrp(undo.fd, found) == 0 && ::setpgid(0, found) == 0) undo.leads_group = 0;
+    undo.found_group = 0;
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
 
 void add_ending_signals(sigset_t& signals) {
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
