@@ -15,6 +15,7 @@
 
 #include "console/posix/native_tools.h"
 #include "console/posix/spawn.h"
+#include "console/posix/held_output.h"
 #include "console/posix/system_calls.h"
 #include "scripted_posix_calls.h"
 #include "stand_in_tools.h"

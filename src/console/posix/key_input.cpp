@@ -10,7 +10,7 @@
 #include "console/posix/error_reasons.h"
 #include "console/posix/key_input.h"
 #include "console/terminal/key_decoder.h"
-#include "console/posix/system_calls.h"
+#include "console/posix/held_output.h"
 #include "console/posix/terminal.h"
 #include "console/posix/text_output.h"
 

@@ -10,7 +10,7 @@
 #include "console/console.h"
 #include "console/posix/key_input.h"
 #include "console/terminal/line_editor.h"
-#include "console/posix/system_calls.h"
+#include "console/posix/held_output.h"
 #include "console/posix/terminal.h"
 #include "console/posix/text_output.h"
 #include "console/token_reader.h"

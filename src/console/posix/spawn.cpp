@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "console/posix/held_output.h"
 #include "console/posix/system_calls.h"
 #include "console/posix/terminal.h"
 

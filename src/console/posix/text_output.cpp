@@ -12,7 +12,7 @@
 #include "console/posix/iconv_text.h"
 #include "console/posix/pure/output_encoding.h"
 #include "console/posix/screen_record.h"
-#include "console/posix/system_calls.h"
+#include "console/posix/held_output.h"
 #include "console/posix/terminal.h"
 #include "console/text_format.h"
 
