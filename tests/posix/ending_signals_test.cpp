@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/posix/terminal.h"
+#include "console/posix/tty_control.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "console/posix/native_tools.h"
 #include "console/posix/held_output.h"
-#include "console/posix/terminal.h"
+#include "console/posix/tty_control.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "console/line_breaks.h"
 #include "console/posix/screen_record.h"
 #include "console/posix/system_calls.h"
-#include "console/posix/terminal.h"
+#include "console/posix/tty_control.h"
 
 namespace {
 

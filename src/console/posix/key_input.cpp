@@ -11,7 +11,7 @@
 #include "console/posix/key_input.h"
 #include "console/terminal/key_decoder.h"
 #include "console/posix/held_output.h"
-#include "console/posix/terminal.h"
+#include "console/posix/tty_control.h"
 #include "console/posix/text_output.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/posix/terminal.h"
+#include "console/posix/tty_control.h"
 
 namespace {
 

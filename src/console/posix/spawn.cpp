@@ -8,7 +8,7 @@
 
 #include "console/posix/held_output.h"
 #include "console/posix/system_calls.h"
-#include "console/posix/terminal.h"
+#include "console/posix/tty_control.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "console/posix/pure/output_encoding.h"
 #include "console/posix/screen_record.h"
 #include "console/posix/held_output.h"
-#include "console/posix/terminal.h"
+#include "console/posix/tty_control.h"
 #include "console/text_format.h"
 
 namespace {

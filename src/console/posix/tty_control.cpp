@@ -1,4 +1,4 @@
-#include "console/posix/terminal.h"
+#include "console/posix/tty_control.h"
 
 #include <fcntl.h>
 #include <termios.h>
