@@ -23,6 +23,10 @@ void write_text(const char* text);
 void write_line(const char* text);  // the text, then a line break
 void write_format(const char* format, const char* text);  // "%s" replaced by text
 
+// One line on standard error, in the console's encoding; also before
+// console_start, for a start that goes no further.
+void write_error_line(const char* text);
+
 // Waits for one key press on the console keyboard, never echoing it.
 // A key with a character gives its byte as a signed value (Enter 13, "q" 113,
 // bytes 0x80 and above -128..-1); a key without one gives 0, and the next call

@@ -1,6 +1,6 @@
 #include "scripted_posix_calls.h"
 
-#include <sys/select.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,9 +16,11 @@ namespace {
 struct scripted {
     posix_call call;
     int remaining;      // calls of this kind until it acts: 1 is the next
-    int error;          // 0: a short write
+    int error;          // 0: a short write; stop_report: a waitid's report of a stop
     std::size_t bytes;  // of a short write
 };
+
+constexpr int stop_report = -1;
 
 std::vector<scripted> script;
 std::vector<posix_call> made;
@@ -40,6 +42,8 @@ void script_failure(posix_call call, int nth, int error) { script.push_back({cal
 
 void script_short_write(int nth, std::size_t bytes) { script.push_back({posix_call::write, nth, 0, bytes}); }
 
+void script_stop_report(int nth) { script.push_back({posix_call::waitid, nth, stop_report, 0}); }
+
 void reset_script() {
     script.clear();
     made.clear();
@@ -50,7 +54,7 @@ std::vector<posix_call> calls_made() { return made; }
 int count_of_calls(posix_call call) { return static_cast<int>(std::count(made.begin(), made.end(), call)); }
 
 std::string call_name(posix_call call) {
-    constexpr const char* names[] = {"read", "write", "poll", "pselect", "posix_spawnp", "waitid", "waitpid"};
+    constexpr const char* names[] = {"read", "write", "poll", "ppoll", "posix_spawnp", "waitid", "waitpid"};
     return names[static_cast<int>(call)];
 }
 
@@ -79,15 +83,13 @@ int call_poll(pollfd* descriptors, nfds_t count, int timeout_ms) {
     return ::poll(descriptors, count, timeout_ms);
 }
 
-int call_pselect(int fd, const sigset_t& mask) {
-    if (const scripted* failure = turn_of(posix_call::pselect)) {
+int call_ppoll(int fd, const sigset_t& mask) {
+    if (const scripted* failure = turn_of(posix_call::ppoll)) {
         errno = failure->error;
         return -1;
     }
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(fd, &readable);
-    return ::pselect(fd + 1, &readable, nullptr, nullptr, nullptr, &mask);
+    pollfd ready{fd, POLLIN, 0};
+    return ::ppoll(&ready, 1, nullptr, &mask);
 }
 
 int call_posix_spawnp(pid_t& child, const char* file, const posix_spawnattr_t& attributes, char* const* argv) {
@@ -97,6 +99,14 @@ int call_posix_spawnp(pid_t& child, const char* file, const posix_spawnattr_t& a
 
 int call_waitid(pid_t child, siginfo_t& ended, int options) {
     if (const scripted* failure = turn_of(posix_call::waitid)) {
+        if (failure->error == stop_report) {
+            ended = {};
+            ended.si_pid = child;
+            ended.si_signo = SIGCHLD;
+            ended.si_code = CLD_STOPPED;
+            ended.si_status = SIGSTOP;
+            return 0;
+        }
         errno = failure->error;
         return -1;
     }

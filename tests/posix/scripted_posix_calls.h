@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-enum class posix_call { read, write, poll, pselect, posix_spawnp, waitid, waitpid };
+enum class posix_call { read, write, poll, ppoll, posix_spawnp, waitid, waitpid };
 
 // The nth call of that kind from now (1: the next one) fails with error,
 // touching nothing; for a posix_spawnp the error is its result.
@@ -15,6 +15,9 @@ void script_failure(posix_call call, int nth, int error);
 
 // The nth write from now writes at most bytes (a short write).
 void script_short_write(int nth, std::size_t bytes);
+
+// The nth waitid from now reports the child stopped (CLD_STOPPED), touching nothing.
+void script_stop_report(int nth);
 
 // Forgets what is scripted and the calls made.
 void reset_script();

@@ -3,6 +3,7 @@
 // failure, what the caller does}.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #include "console/posix/native_tools.h"
 #include "console/posix/spawn.h"
+#include "console/posix/held_output.h"
 #include "console/posix/system_calls.h"
 #include "scripted_posix_calls.h"
 #include "stand_in_tools.h"
@@ -82,7 +84,7 @@ struct seam_case {
     const char* name;
     posix_call call;
     int nth;
-    int error;                // 0: a short write of short_write bytes
+    int error;                // 0: a short write of short_write bytes, or for a waitid a report of a stop
     std::size_t short_write;
     std::function<void()> caller_does;
 };
@@ -96,7 +98,9 @@ protected:
 TEST_P(ScriptedFailure, TheCallerCarriesOnAsItShould) {
     const seam_case& c = GetParam();
     SCOPED_TRACE(c.name);
-    if (c.error == 0) {
+    if (c.error == 0 && c.call == posix_call::waitid) {
+        script_stop_report(c.nth);
+    } else if (c.error == 0) {
         script_short_write(c.nth, c.short_write);
     } else {
         script_failure(c.call, c.nth, c.error);
@@ -171,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(errno, EINTR);
                   }},
         // The prompt's wait for a key or a new width: an interruption is the caller's to see.
-        seam_case{"interrupted_wait_letting_signals_through_is_reported", posix_call::pselect, 1, EINTR, 0,
+        seam_case{"interrupted_wait_letting_signals_through_is_reported", posix_call::ppoll, 1, EINTR, 0,
                   [] {
                       test_pipe pipe;
                       sigset_t mask;
@@ -190,6 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       expect_status(spawn_and_wait({"/bin/sh", "-c", "exit 7"}), 7);
                       EXPECT_EQ(count_of_calls(posix_call::waitid), 2);
+                  }},
+        // A stop reported is taken, the command continued and waited for again.
+        seam_case{"a_stop_is_taken_and_waited_for_again", posix_call::waitid, 1, 0, 0,
+                  [] {
+                      expect_status(spawn_and_wait({"/bin/sh", "-c", "exit 7"}), 7);
+                      EXPECT_EQ(count_of_calls(posix_call::waitid), 3);  // the stop, its taking, the end
                   }},
         seam_case{"wait_without_the_child_is_a_lost_status", posix_call::waitid, 1, ECHILD, 0,
                   [] { expect_status_lost(spawn_and_wait({"true"}), ECHILD); }},
@@ -265,6 +275,28 @@ TEST(LostStatus, IsNamedOnTheScreenAndTheNextToolStillRuns) {
     // Not waited for, getent may still be writing when ping starts.
     EXPECT_NE(shown.find("> ping -c 4 -n 127.0.0.1\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find("ping [-c] [4] [-n] [127.0.0.1]\n"), std::string::npos) << shown;
+}
+
+// The prompt's wait on a terminal a parent's open descriptors pushed past
+// select's reach (FD_SETSIZE): still one wait, and it sees the key.
+TEST(WaitLettingSignalsThrough, TakesADescriptorPast1024) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit found = limit;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < 1200) GTEST_SKIP() << "at most " << limit.rlim_max;
+    limit.rlim_cur = 1200;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    test_pipe pipe;
+    constexpr int far_descriptor = 1100;
+    ASSERT_EQ(dup2(pipe.read_end, far_descriptor), far_descriptor);
+    ASSERT_EQ(::write(pipe.write_end, "k", 1), 1);
+    reset_script();
+    sigset_t mask;
+    sigemptyset(&mask);
+    EXPECT_EQ(wait_for_input_letting_through(far_descriptor, mask), 1);
+    EXPECT_EQ(count_of_calls(posix_call::ppoll), 1);
+    close(far_descriptor);
+    setrlimit(RLIMIT_NOFILE, &found);
 }
 
 }  // namespace

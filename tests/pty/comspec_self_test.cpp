@@ -1,11 +1,16 @@
 // COMSPEC naming the program itself: every clear would start a copy, which
 // clears and starts another, and the screen stays blank. The program starts
 // nothing then, as for a missing interpreter. Another file of the same name,
-// such as an installed copy found along PATH, is another program.
+// such as an installed copy found along PATH, is another program. A COMSPEC
+// that leads back to the program some other way (a script, a copy) starts a
+// copy that refuses to be an interpreter, and no further one.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "pty_session.h"
 #include "stand_in_tools.h"
@@ -56,6 +61,44 @@ TEST(ComspecSelf, TheProgramAsItsOwnInterpreterIsNeverStarted) {
         // Two menus, drawn by this process alone: a copy would have drawn its own.
         EXPECT_EQ(count_of(session, menu_title), 2u) << session.output;
         EXPECT_EQ(count_of(session, copy_started) > 0, test.starts_the_other) << session.output;
+    }
+}
+
+TEST(ComspecSelf, ACopyStartedAsTheInterpreterRunsNothing) {
+    const std::string program = NETOMIRU_PROGRAM;
+    stand_in_directory tools;
+    const std::string starts = fresh_file_path("interpreter_starts");
+    const std::string script = "#!/bin/sh\necho $PPID >> '" + starts + "'\nexec '" + program + "' \"$@\"\n";
+    add_tool(tools, "leads_back", script.c_str());
+    std::filesystem::copy_file(program, tools.path + "/copy");
+    for (const char* interpreter : {"leads_back", "copy"}) {
+        SCOPED_TRACE(interpreter);
+        std::filesystem::remove(starts);
+        pty_options options;
+        options.arguments = {program};
+        options.environment = test_environment();
+        options.environment.push_back("COMSPEC=" + tools.path + "/" + interpreter);
+        pty_session session;
+        ASSERT_TRUE(start_pty_session(session, options));
+        ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n")) << session.output;
+        send_bytes(session, "\x1b[B\x1b[B\r");
+        ASSERT_TRUE(wait_for_text(session, "(*)自IPの表示")) << session.output;
+        send_bytes(session, "\r");
+        // The refused copy's line, and the program's report of the command as of any other.
+        ASSERT_TRUE(wait_for_text(session, "コマンドインタープリターとしては動きません")) << session.output;
+        ASSERT_TRUE(wait_for_text(session, "「ipconfig」を実行しました。\r\n")) << session.output;
+        ASSERT_TRUE(wait_for_text(session, "なにかキーを押してください")) << session.output;
+        send_bytes(session, "xqq");
+        ASSERT_TRUE(wait_for_exit(session)) << session.output;
+        ASSERT_TRUE(WIFEXITED(session.wait_status)) << session.wait_status;
+        EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
+        EXPECT_EQ(count_of(session, menu_title), 4u) << "menus drawn by this process alone\n" << session.output;
+        if (std::string_view(interpreter) == "leads_back") {
+            const std::vector<std::string> parents = file_lines(starts);
+            EXPECT_FALSE(parents.empty());
+            for (const std::string& parent : parents)
+                EXPECT_EQ(parent, std::to_string(session.pid)) << "a copy started an interpreter";
+        }
     }
 }
 

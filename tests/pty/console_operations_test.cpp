@@ -186,7 +186,7 @@ TEST(ReadToken, CtrlZDeliversWhatCameBeforeAndEndsTheInputForTheRun) {
 
 // A line longer than 4096 bytes ends there as a NUL, which no address check
 // lets pass; the rest of it is the next line.
-TEST(ReadToken, FromAFileReadsNoFurtherThanTheCurrentLineAndEndsALineAt4096Bytes) {
+TEST(ReadToken, FromAFileReadsNoFurtherThanTheCurrentLineAndThrowsAwayALineLongerThan4096Bytes) {
     // Whatever a read took past the first line would be lost with its rest.
     const std::string input = fresh_file_path("input");
     std::FILE* file = std::fopen(input.c_str(), "w");
@@ -204,7 +204,8 @@ TEST(ReadToken, FromAFileReadsNoFurtherThanTheCurrentLineAndEndsALineAt4096Bytes
     EXPECT_NE(session.output.find("token=second\r\n"), std::string::npos) << session.output;
     // The driver prints the token as a C string: the NUL shows as nothing.
     EXPECT_NE(session.output.find("token=\r\n"), std::string::npos) << session.output;
-    EXPECT_NE(session.output.find("token=" + std::string(5000 - 4096, 'a') + "\r\n"), std::string::npos);
+    // Longer than 4096 bytes, the line is thrown away through its line break: no later token.
+    EXPECT_EQ(session.output.find("token=a"), std::string::npos) << session.output;
     EXPECT_NE(session.output.find("token=third\r\ntoken?\r\ntoken=<end>\r\n"), std::string::npos) << session.output;
     EXPECT_EQ(session.output.find("rest"), std::string::npos) << "a file's lines are not echoed";
 }

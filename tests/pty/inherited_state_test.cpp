@@ -3,12 +3,15 @@
 // signal whose default action ends it, an uncaught exception, a stop and a
 // continue while a command runs, and standard input that never ends a line.
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pty_session.h"
@@ -87,11 +90,22 @@ TEST(InheritedSignals, SigchldIgnoredByTheParentStillRunsAndReportsEveryTool) {
         EXPECT_FALSE(in_mask(ignored, handled)) << sigabbrev_np(handled) << ", SigIgn " << std::hex << ignored;
 }
 
-// Every signal whose default action ends the program, sent to it at a menu
-// (key mode) and at the address prompt (tool mode).
-constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGQUIT,   SIGINT,  SIGPIPE, SIGABRT, SIGSEGV,
-                                  SIGBUS,  SIGFPE, SIGILL,    SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ,
-                                  SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+// Signals whose default action ends the program, sent to it at a menu (key
+// mode), at the address prompt (tool mode) and at the pause after a command:
+// the usual ones, and those few programs think of (a UPS daemon's SIGPWR,
+// SIGIO, SIGSTKFLT, the real-time ones). That the program handles every
+// ending signal of the system is held in tests/posix.
+const std::vector<int> ending_signals = {SIGTERM, SIGHUP,   SIGQUIT,   SIGINT,      SIGPIPE,        SIGABRT,
+                                         SIGSEGV, SIGBUS,   SIGFPE,    SIGILL,      SIGTRAP,        SIGSYS,
+                                         SIGXCPU, SIGXFSZ,  SIGUSR1,   SIGUSR2,     SIGALRM,        SIGVTALRM,
+                                         SIGPROF, SIGPWR,   SIGIO,     SIGSTKFLT,   SIGRTMIN,       SIGRTMIN + 3,
+                                         SIGRTMAX};
+
+std::string signal_name(int signal_number) {
+    const char* name = sigabbrev_np(signal_number);
+    if (name != nullptr) return name;
+    return signal_number == SIGRTMAX ? "RTMAX" : "RTMIN_" + std::to_string(signal_number - SIGRTMIN);
+}
 
 // The sanitizers' own handlers for the faults stay out of these runs: the
 // program is to end by the signal itself, as it does without them.
@@ -108,16 +122,20 @@ class EndingSignal : public testing::TestWithParam<int> {};
 
 TEST_P(EndingSignal, EndsTheProgramByItselfWithTheModesAsFound) {
     const int signal_number = GetParam();
-    for (const bool at_the_prompt : {false, true}) {
-        SCOPED_TRACE(at_the_prompt ? "at the address prompt" : "at the main menu");
+    for (const char* state : {"at the main menu", "at the address prompt", "at the pause"}) {
+        SCOPED_TRACE(state);
+        const std::string_view at = state;
         pty_session session;
         ASSERT_TRUE(start_pty_session(session, program_with(environment_without_fault_reports())));
         ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
         terminal_mode expected = terminal_mode::key;
-        if (at_the_prompt) {
+        if (at == "at the address prompt") {
             send_bytes(session, "\r\r");
             ASSERT_TRUE(wait_for_text(session, "アドレス:"));
             expected = terminal_mode::tool;
+        } else if (at == "at the pause") {
+            send_bytes(session, down + down + "\r\r");  // IPCONFIG's first entry
+            ASSERT_TRUE(wait_for_text(session, pause_prompt));
         }
         ASSERT_TRUE(wait_for_modes(session, in_mode(expected, session.modes_at_start)));
         kill(session.pid, signal_number);
@@ -126,9 +144,7 @@ TEST_P(EndingSignal, EndsTheProgramByItselfWithTheModesAsFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOne, EndingSignal, testing::ValuesIn(ending_signals),
-                         [](const testing::TestParamInfo<int>& signal_info) {
-                             return std::string(sigabbrev_np(signal_info.param));
-                         });
+                         [](const testing::TestParamInfo<int>& signal_info) { return signal_name(signal_info.param); });
 
 TEST(UncaughtException, EndsByAbortWithTheModesAsFound) {
     pty_options options;
@@ -209,6 +225,61 @@ TEST(EndlessStandardInput, GivesAnInputErrorAndThePauseAtEachPrompt) {
     }
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", "q"));
     expect_ended_with_status_zero_and_modes_as_found(session);
+}
+
+// A parent that left 1,100 descriptors open: the terminal the program opens
+// has a number past select's reach, and a resize at the prompt still shows
+// the line again at once, without waiting for a key.
+TEST(InheritedDescriptors, AResizeAtThePromptRedrawsWithTheTerminalPastDescriptor1024) {
+    pty_options options = program_with(test_environment());
+    options.arguments = {"/bin/bash", "-c",
+                         "ulimit -n 2048 && for ((fd = 3; fd <= 1100; ++fd)); do eval \"exec $fd</dev/null\"; done; "
+                         "exec \"$0\"",
+                         NETOMIRU_PROGRAM};
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", "\r"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)目的のサーバーが稼働状態か調べる", "\r"));
+    ASSERT_TRUE(wait_for_text(session, "アドレス:"));
+    send_bytes(session, "a1");
+    ASSERT_TRUE(wait_for_text(session, "a1"));
+    const winsize narrower{30, 50, 0, 0};
+    ASSERT_EQ(ioctl(session.master, TIOCSWINSZ, &narrower), 0);
+    ASSERT_TRUE(wait_for_text(session, "a1")) << "no redraw after the resize\n" << session.output;
+    send_bytes(session, "\x03");
+    ASSERT_TRUE(wait_for_exit(session));
+    EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
+}
+
+// A line longer than the bound, with what looks like an address behind it:
+// thrown away whole, through its line break, with one input error; the next
+// line is the next prompt's.
+TEST(LongStandardInputLine, IsThrownAwayThroughItsLineBreak) {
+    stand_in_directory tools;
+    add_tool(tools, "ping", "#!/bin/sh\necho \"ping $*\"\n");
+    const std::string input = fresh_file_path("long_line");
+    {
+        std::FILE* file = std::fopen(input.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        const std::string text = std::string(4096, '#') + "xxxxxxxxxx.example.com trailing\n127.0.0.1\n";
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    pty_options options = program_with(with_path(test_environment(), tools.path));
+    options.standard_input_file = input;
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    for (const char* outcome : {"入力エラー\r\n", "ping -c 4 -n 127.0.0.1\r\n"}) {
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", "\r"));
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)目的のサーバーが稼働状態か調べる", "\r"));
+        ASSERT_TRUE(wait_for_text(session, outcome)) << session.output;
+        ASSERT_NO_FATAL_FAILURE(press_after(session, pause_prompt, "x"));
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)目的のサーバーが稼働状態か調べる", "q"));
+    }
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", "q"));
+    expect_ended_with_status_zero_and_modes_as_found(session);
+    EXPECT_EQ(count_of(session, "入力エラー"), 1U) << session.output;
+    EXPECT_EQ(session.output.find("xxxxxxxxxx.example.com"), std::string::npos) << session.output;
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // run as the real native tools, against 127.0.0.1 only. nslookup would ask the
 // machine's DNS server, so it runs only as a stand-in on PATH.
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -155,6 +158,22 @@ TEST(StandInTools, NslookupRunsAsFoundAndAMissingToolIsNamedBeforeTheReport) {
         << session.output;
     ASSERT_TRUE(wait_for_text(session, pause_prompt));
     leave_program(session);
+}
+
+// A tool that cannot start, under a Japanese locale: the C library's reason
+// in Japanese, as the rest of the line, not in English.
+TEST(NativeCommands, TheReasonAToolCannotStartIsInTheLocalesLanguage) {
+    const locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", static_cast<locale_t>(nullptr));
+    ASSERT_NE(japanese, static_cast<locale_t>(nullptr)) << "ja_JP.UTF-8 is not installed";
+    const std::string reason = strerror_l(ENOENT, japanese);
+    freelocale(japanese);
+    ASSERT_NE(reason, std::strerror(ENOENT)) << "the C library has no Japanese messages";
+    stand_in_directory tools;
+    add_tool(tools, "ip", "#!/nonexistent/interpreter\n");
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, program_alone(with_path(test_environment("ja_JP.UTF-8"), tools.path))));
+    ASSERT_NO_FATAL_FAILURE(run_from_menus(session, 2, 0, "", "ipconfig"));
+    EXPECT_NE(session.output.find("「ip」を起動できません: " + reason + "\r\n"), std::string::npos) << session.output;
 }
 
 }  // namespace

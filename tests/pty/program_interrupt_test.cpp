@@ -6,9 +6,11 @@
 // terminal's modes as they were before the program started.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 
 #include "pty_session.h"
@@ -35,7 +37,7 @@ void expect_ended_by_signal_with_its_command(pty_session& session, int signal_nu
     EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
     // The program led its own process group, where the command ran too.
     bool group_gone = false;
-    for (int look = 0; look < 200 && !group_gone; ++look) {
+    for (int look = 0; look < 2000 && !group_gone; ++look) {  // a dead member stays until init reaps it
         group_gone = kill(-session.pid, 0) == -1 && errno == ESRCH;
         if (!group_gone) collect_output_for(session, std::chrono::milliseconds(10));
     }
@@ -117,10 +119,127 @@ TEST_P(FatalSignalWhileACommandRuns, EndsTheCommandToo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SentToTheProgram, FatalSignalWhileACommandRuns,
-                         testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGUSR1, SIGALRM),
+                         testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGUSR1, SIGALRM, SIGPWR, SIGIO,
+                                         SIGRTMIN + 3),
                          [](const testing::TestParamInfo<int>& signal_info) {
-                             return std::string(sigabbrev_np(signal_info.param));
+                             const char* name = sigabbrev_np(signal_info.param);
+                             return name != nullptr ? std::string(name) : "RTMIN_3";
                          });
+
+// An interpreter that stops itself is continued and waited for again, never
+// left stopped: the command goes on to its end, or ends with the program.
+TEST(CommandThatStopsItself, IsContinuedAndWaitedForAgain) {
+    stand_in_directory tools;
+    add_tool(tools, "interpreter",
+             "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\necho \"before $2\"\nkill -STOP $$\necho \"after $2\"\n");
+    pty_options options = program_with(test_environment());
+    options.environment.push_back("COMSPEC=" + tools.path + "/interpreter");
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", down + down));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "\r"));
+    ASSERT_TRUE(wait_for_text(session, "before ipconfig\r\nafter ipconfig\r\n")) << session.output;
+    ASSERT_TRUE(wait_for_text(session, "「ipconfig」を実行しました。\r\n")) << session.output;
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "なにかキーを押してください", "xqq"));
+    ASSERT_TRUE(wait_for_exit(session));
+    ASSERT_TRUE(WIFEXITED(session.wait_status)) << session.wait_status;
+    EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
+}
+
+TEST(CommandThatStopsItself, EndsWithTheProgramOnCtrlC) {
+    stand_in_directory tools;
+    add_tool(tools, "interpreter",
+             "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\necho \"running $2\"\nwhile :; do kill -STOP $$; done\n");
+    pty_options options = program_with(test_environment());
+    options.environment.push_back("COMSPEC=" + tools.path + "/interpreter");
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    run_ipconfig_and_end(session, "running ipconfig\r\n");
+}
+
+// Started by a shell without job control ("sh -c 'netomiru; ...'"), the
+// program shares that shell's process group. A signal sent to it alone, or
+// typed, still ends all the command started, a command reading the terminal
+// reads it, and the shell goes on after the program with the terminal.
+pty_options program_under_a_plain_shell(const std::string& interpreter) {
+    pty_options options;
+    options.arguments = {"/bin/sh", "-c", "\"$0\"; echo \"status $?\"; exec /bin/sleep 600", NETOMIRU_PROGRAM};
+    options.environment = test_environment();
+    options.environment.push_back("COMSPEC=" + interpreter);
+    return options;
+}
+
+// The number written after text in the output, or -1.
+pid_t number_after(const pty_session& session, const std::string& text) {
+    const std::size_t at = session.output.find(text);
+    return at == std::string::npos ? -1 : static_cast<pid_t>(std::strtol(session.output.c_str() + at + text.size(), nullptr, 10));
+}
+
+TEST(ProgramUnderAPlainShell, EndsAllTheCommandStartedAndGivesTheShellItsTerminal) {
+    stand_in_directory tools;
+    add_tool(tools, "interpreter",
+             "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\n/bin/sleep 600 &\necho \"child $! program $PPID\"\nwait\n");
+    struct ending_case {
+        const char* name;
+        int signal_number;
+        bool typed;
+    };
+    for (const ending_case& ending : {ending_case{"SIGTERM sent to the program", SIGTERM, false},
+                                      ending_case{"Ctrl+C typed", SIGINT, true}}) {
+        SCOPED_TRACE(ending.name);
+        pty_session session;
+        ASSERT_TRUE(start_pty_session(session, program_under_a_plain_shell(tools.path + "/interpreter")));
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", down + down));
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "\r"));
+        ASSERT_TRUE(wait_for_text(session, " program ")) << session.output;
+        ASSERT_TRUE(wait_for_text(session, "\r\n")) << session.output;
+        const pid_t child = number_after(session, "child ");
+        const pid_t program = number_after(session, " program ");
+        ASSERT_GT(child, 0) << session.output;
+        ASSERT_GT(program, 0) << session.output;
+        ASSERT_TRUE(wait_for_modes(session, in_tool_mode(session.modes_at_start)));
+        if (ending.typed) {
+            send_bytes(session, "\x03");
+        } else {
+            kill(program, ending.signal_number);
+        }
+        // The shell, not reached by the signal, reports how the program ended.
+        ASSERT_TRUE(wait_for_text(session, "status " + std::to_string(128 + ending.signal_number) + "\r\n"))
+            << session.output;
+        EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
+        EXPECT_EQ(tcgetpgrp(session.master), session.pid) << "the terminal is the shell's again";
+        // A child started in the background ignores SIGINT (the shell sets it so), and survives it as it would anywhere.
+        if (!ending.typed) {
+            bool gone = false;
+            for (int look = 0; look < 500 && !gone; ++look) {
+                gone = process_state(child) == 0 || process_state(child) == 'Z';
+                if (!gone) collect_output_for(session, std::chrono::milliseconds(10));
+            }
+            EXPECT_TRUE(gone) << "the command's child outlived the program";
+        }
+        kill(child, SIGKILL);
+    }
+}
+
+TEST(ProgramUnderAPlainShell, ACommandReadsTheTerminal) {
+    stand_in_directory tools;
+    add_tool(tools, "interpreter",
+             "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\necho \"type a line\"\nread line\necho \"read [$line]\"\n");
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, program_under_a_plain_shell(tools.path + "/interpreter")));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", down + down));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "\r"));
+    // A LF ends the line: in tool mode Enter stays CR, as the program reads it.
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "type a line\r\n", "abc\n"));
+    ASSERT_TRUE(wait_for_text(session, "read [abc]\r\n")) << session.output;
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "「ipconfig」を実行しました。\r\n", "x"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "qq"));
+    ASSERT_TRUE(wait_for_text(session, "status 0\r\n")) << session.output;
+    EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
+}
 
 TEST(ProgramEnd, AClosedStandardOutputEndsItBySigpipeWithTheTerminalAsFound) {
     // As in "netomiru | head": the first write after the reader has gone.

@@ -269,6 +269,85 @@ TEST(StopAndContinue, GiveTheTerminalBackAndTakeItAgain) {
     expect_ended_with_status_zero_and_modes_as_found(session);
 }
 
+// The stops a terminal sends a job that reads it or changes its modes from
+// the background, sent at a menu and at the prompt: the terminal as found
+// while stopped, the program's mode again after the continue.
+TEST(StopAndContinue, ABackgroundStopGivesTheTerminalBackToo) {
+    for (const int stop : {SIGTTIN, SIGTTOU}) {
+        SCOPED_TRACE(sigabbrev_np(stop));
+        pty_options options = program_with(test_environment());
+        options.own_job = true;
+        pty_session session;
+        ASSERT_TRUE(start_pty_session(session, options));
+        ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
+        const pid_t program = program_pid(session);
+        ASSERT_GT(program, 0);
+        for (const terminal_mode mode : {terminal_mode::key, terminal_mode::tool}) {
+            if (mode == terminal_mode::tool) {
+                send_bytes(session, "\r\r");
+                ASSERT_TRUE(wait_for_text(session, "アドレス:"));
+            }
+            ASSERT_TRUE(wait_for_modes(session, in_mode(mode, session.modes_at_start)));
+            kill(program, stop);
+            ASSERT_TRUE(wait_for_modes(session, [&](const termios& modes) {
+                return modes_difference(session.modes_at_start, modes).empty() && process_state(program) == 'T';
+            })) << modes_difference(session.modes_at_start, current_modes(session)) << " state "
+                << process_state(program);
+            kill(program, SIGCONT);
+            ASSERT_TRUE(wait_for_modes(session, in_mode(mode, session.modes_at_start)))
+                << mode_faults(mode, session.modes_at_start, current_modes(session));
+        }
+    }
+}
+
+// A continue while the first of a command's tools runs (IPCONFIG's full
+// view: hostname, then ip twice, then resolvectl): the screen is not shown
+// again between the tools, so each tool's output stays until the report.
+TEST(StopAndContinue, DuringACommandKeepEveryToolsOutput) {
+    struct continue_case {
+        const char* name;
+        const char* hostname;  // the first tool
+        bool stops;            // the test continues the stopped program
+    };
+    const continue_case cases[] = {
+        {"a continue alone", "#!/bin/sh\necho STANDIN hostname\nkill -CONT $PPID\n", false},
+        {"a stop and a continue", "#!/bin/sh\necho STANDIN hostname\nkill -TSTP $PPID\necho STANDIN after\n", true},
+    };
+    for (const continue_case& test : cases) {
+        SCOPED_TRACE(test.name);
+        stand_in_directory tools;
+        add_tool(tools, "hostname", test.hostname);
+        add_tool(tools, "ip");
+        add_tool(tools, "resolvectl");
+        pty_options options = program_with(with_path(test_environment(), tools.path));
+        options.own_job = true;
+        pty_session session;
+        ASSERT_TRUE(start_pty_session(session, options));
+        const pid_t program = program_pid(session);
+        ASSERT_GT(program, 0);
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", down + down + "\r"));
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", down + "\r"));
+        ASSERT_TRUE(wait_for_text(session, "> hostname\r\n"));
+        const std::size_t command_start = session.searched_up_to;
+        if (test.stops) {
+            ASSERT_TRUE(wait_for_modes(session, [&](const termios&) { return process_state(program) == 'T'; }));
+            kill(program, SIGCONT);
+        }
+        ASSERT_TRUE(wait_for_text(session, "「ipconfig/all」を実行しました。\r\n")) << session.output;
+        const std::string command_output = session.output.substr(command_start, session.searched_up_to - command_start);
+        EXPECT_EQ(command_output.find(screen_home_and_clear), std::string::npos) << command_output;
+        for (const char* line : {"STANDIN hostname\r\n", "> ip address show\r\n", "ip [address] [show]\r\n",
+                                 "> ip route show\r\n", "ip [route] [show]\r\n", "resolvectl [dns]\r\n"})
+            EXPECT_NE(command_output.find(line), std::string::npos) << line << " in\n" << command_output;
+        if (test.stops) {
+            EXPECT_NE(command_output.find("STANDIN after\r\n"), std::string::npos) << command_output;
+        }
+        ASSERT_NO_FATAL_FAILURE(press_after(session, pause_prompt, "x"));
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)すべての情報を表示", "qq"));
+        expect_ended_with_status_zero_and_modes_as_found(session);
+    }
+}
+
 // The number of the system call pid sleeps in, from /proc/PID/syscall; -1 when
 // it runs or is gone.
 long system_call_of(pid_t pid) {

@@ -10,7 +10,7 @@
 #include "console/posix/native_tools.h"
 #include "console/posix/screen_record.h"
 #include "console/posix/spawn.h"
-#include "console/posix/terminal.h"
+#include "console/posix/tty_control.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/posix/system_calls.h"
-#include "console/posix/terminal.h"
+#include "console/posix/held_output.h"
+#include "console/posix/tty_control.h"
 #include "console/posix/text_output.h"
 
 namespace {

@@ -4,14 +4,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "console/console.h"
+#include "console/posix/error_reasons.h"
 #include "console/posix/key_input.h"
 #include "console/terminal/key_decoder.h"
-#include "console/posix/system_calls.h"
-#include "console/posix/terminal.h"
+#include "console/posix/held_output.h"
+#include "console/posix/tty_control.h"
 #include "console/posix/text_output.h"
 
 namespace {
@@ -99,7 +99,7 @@ int read_key() {
         if (pause_that_matters_ms(decoder) > 0 && !byte_before_pause()) continue;
         const ssize_t got = read_into_decoder(read_waiting, terminal_fd(), bytes_a_read_may_take(decoder));
         if (got == 0) end_on_lost_keyboard("入力が終わりました");
-        if (got < 0) end_on_lost_keyboard(std::strerror(errno));
+        if (got < 0) end_on_lost_keyboard(error_reason(errno));
     }
 }
 

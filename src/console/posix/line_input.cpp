@@ -1,7 +1,6 @@
 #include "console/posix/line_input.h"
 
 #include <sys/ioctl.h>
-#include <sys/select.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,8 +10,8 @@
 #include "console/console.h"
 #include "console/posix/key_input.h"
 #include "console/terminal/line_editor.h"
-#include "console/posix/system_calls.h"
-#include "console/posix/terminal.h"
+#include "console/posix/held_output.h"
+#include "console/posix/tty_control.h"
 #include "console/posix/text_output.h"
 #include "console/token_reader.h"
 
@@ -63,7 +62,7 @@ void stop_watching_window(const window_watch& watch) {
 // Waits until read_key has a key or the window's size has changed; true for a key.
 bool wait_for_key_or_new_width(const window_watch& watch) {
     const int fd = terminal_fd();
-    if (key_waits_in_decoder() || fd >= FD_SETSIZE) return true;
+    if (key_waits_in_decoder()) return true;
     for (;;) {
         if (window_changed != 0) return false;
         const int ready = wait_for_input_letting_through(fd, watch.waiting_mask);
@@ -119,16 +118,44 @@ bool read_terminal_line(std::string& line) {
     return false;
 }
 
+// Of a line longer than longest_kept_line, at most this many bytes are
+// thrown away at one prompt: bounded in time, so that a stream without line
+// breaks (/dev/zero) gives an input error at each prompt, never spinning.
+constexpr std::size_t longest_skip_at_a_prompt = 16 * longest_kept_line;
+
+bool in_long_line = false;  // the rest of an over-long line comes first
+
+// Throws away the rest of an over-long line up to and including its line
+// break, so that no byte of it is ever a later token: the line stands as a
+// word no address check lets pass, a NUL. A 0x1A in it still ends the input.
+void skip_long_line(std::string& line) {
+    line.assign(1, '\0');
+    for (std::size_t skipped = 0; skipped < longest_skip_at_a_prompt; ++skipped) {
+        char byte = 0;
+        if (read_waiting(STDIN_FILENO, &byte, 1) != 1 || byte == '\n') {
+            in_long_line = false;
+            return;
+        }
+        if (byte == end_of_file_byte) {
+            in_long_line = false;
+            line += byte;
+            return;
+        }
+    }
+}
+
 // From a pipe or a file, byte by byte, so nothing past the line is consumed.
-// A line ends at longest_kept_line bytes, bounded in time as in memory
-// (/dev/zero has no line break), as a word no address check lets pass: a
-// NUL; the rest of it is the next prompt's line. A 0x1A ends the reading at
-// once, as nothing after it counts.
+// A 0x1A ends the reading at once, as nothing after it counts.
 bool read_stream_line(std::string& line) {
     line.clear();
+    if (in_long_line) {
+        skip_long_line(line);
+        return true;
+    }
     for (char byte = 0; byte != '\n' && byte != end_of_file_byte;) {
         if (line.size() == longest_kept_line) {
-            line.assign(1, '\0');
+            in_long_line = true;
+            skip_long_line(line);
             return true;
         }
         if (read_waiting(STDIN_FILENO, &byte, 1) != 1) return !line.empty();

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
 #include "console/console.h"
+#include "console/posix/error_reasons.h"
 #include "console/posix/pure/command_translation.h"
 #include "console/posix/pure/path_search.h"
 #include "console/posix/spawn.h"
@@ -65,12 +65,12 @@ int run_native_tools(const std::string& command_line) {
             break;
         case spawn_outcome::status_lost:
             // It ran and its output is on the screen; only how it ended is unknown.
-            write_line((program + "の終了状態が分かりません: " + std::strerror(result.error)).c_str());
+            write_line((program + "の終了状態が分かりません: " + error_reason(result.error)).c_str());
             status = status_unknown;
             break;
         case spawn_outcome::not_started:
             // Found a moment ago, yet not startable: not executable after all, or a bad script.
-            write_line((program + "を起動できません: " + std::strerror(result.error)).c_str());
+            write_line((program + "を起動できません: " + error_reason(result.error)).c_str());
             return status_not_startable;
         }
     }

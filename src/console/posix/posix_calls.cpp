@@ -1,6 +1,5 @@
 #include "console/posix/posix_calls.h"
 
-#include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,11 +12,9 @@ ssize_t call_write(int fd, const void* data, std::size_t count) { return ::write
 
 int call_poll(pollfd* descriptors, nfds_t count, int timeout_ms) { return ::poll(descriptors, count, timeout_ms); }
 
-int call_pselect(int fd, const sigset_t& mask) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(fd, &readable);
-    return ::pselect(fd + 1, &readable, nullptr, nullptr, nullptr, &mask);
+int call_ppoll(int fd, const sigset_t& mask) {
+    pollfd ready{fd, POLLIN, 0};
+    return ::ppoll(&ready, 1, nullptr, &mask);
 }
 
 int call_posix_spawnp(pid_t& child, const char* file, const posix_spawnattr_t& attributes, char* const* argv) {

@@ -15,8 +15,8 @@
 ssize_t call_read(int fd, void* buffer, std::size_t count);
 ssize_t call_write(int fd, const void* data, std::size_t count);
 int call_poll(pollfd* descriptors, nfds_t count, int timeout_ms);
-// pselect for fd's input alone, without a time limit, mask in force meanwhile.
-int call_pselect(int fd, const sigset_t& mask);
+// ppoll for fd's input alone, without a time limit, mask in force meanwhile.
+int call_ppoll(int fd, const sigset_t& mask);
 // posix_spawnp with the program's environment: 0 or the error.
 int call_posix_spawnp(pid_t& child, const char* file, const posix_spawnattr_t& attributes, char* const* argv);
 int call_waitid(pid_t child, siginfo_t& ended, int options);

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "console/line_breaks.h"
-#include "console/posix/system_calls.h"
-#include "console/posix/terminal.h"
+#include "console/posix/tty_control.h"
 
 namespace {
 
@@ -37,10 +35,9 @@ void note_shown(int fd, std::string_view terminal_bytes) {
     record += terminal_bytes;
 }
 
-void show_screen_again_if_continued() {
-    if (!take_continue_notice() || !record_whole) return;
-    std::string again = record_after_clear ? std::string(clear_for_showing_again) : std::string();
-    again += record;
-    const int fd = terminal_fd();
-    write_all(fd, needs_crlf_line_breaks(fd) ? crlf_line_breaks(again) : again);
+bool take_screen_to_show_again(std::string& bytes) {
+    if (!take_continue_notice() || !record_whole) return false;
+    bytes = record_after_clear ? std::string(clear_for_showing_again) : std::string();
+    bytes += record;
+    return true;
 }

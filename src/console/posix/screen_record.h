@@ -3,6 +3,7 @@
 // the menu, or the prompt with the line typed so far.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // A new record starts after every command: after "cls" it holds the whole
@@ -15,6 +16,6 @@ void start_screen_record(bool after_clear);
 // breaks; kept when fd is the terminal.
 void note_shown(int fd, std::string_view terminal_bytes);
 
-// After a SIGCONT: the clear (if the record started with one) and the
-// record again, once. Otherwise nothing.
-void show_screen_again_if_continued();
+// After a SIGCONT, once: true, with the clear (if the record started with
+// one) and the record in bytes, LF line breaks. Otherwise false.
+bool take_screen_to_show_again(std::string& bytes);

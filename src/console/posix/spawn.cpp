@@ -6,8 +6,9 @@
 
 #include <cerrno>
 
+#include "console/posix/held_output.h"
 #include "console/posix/system_calls.h"
-#include "console/posix/terminal.h"
+#include "console/posix/tty_control.h"
 
 namespace {
 
@@ -37,7 +38,13 @@ spawn_result lost(int error) { return {spawn_outcome::status_lost, -1, error}; }
 // process's, so a signal passed on meanwhile cannot go astray.
 spawn_result wait_and_reap(pid_t child) {
     siginfo_t ended{};
-    const bool waited = wait_for_end(child, ended) == 0;
+    bool waited = wait_for_end(child, ended) == 0;
+    // A command that stops itself (kill -STOP $$) would be waited for without
+    // end, and nobody would continue it: the program does, and waits again.
+    while (waited && ended.si_code == CLD_STOPPED) {
+        ::kill(child, SIGCONT);
+        waited = wait_for_end(child, ended) == 0;
+    }
     const int wait_error = errno;
     note_running_command(0);
     if (!waited) return lost(wait_error);
@@ -57,6 +64,7 @@ spawn_result spawn_and_wait(const std::vector<std::string>& arguments) {
     argv.push_back(nullptr);
 
     make_standard_descriptors_blocking();
+    lead_a_group_for_the_command();
     pid_t child = 0;
     spawn_result result;
     if (int error = start_as_running_command(child, argv.data()); error != 0) {
@@ -64,6 +72,7 @@ spawn_result spawn_and_wait(const std::vector<std::string>& arguments) {
     } else {
         result = wait_and_reap(child);
     }
+    return_to_the_found_group();
     restore_descriptor_flags();
     return result;
 }

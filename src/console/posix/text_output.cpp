@@ -12,8 +12,8 @@
 #include "console/posix/iconv_text.h"
 #include "console/posix/pure/output_encoding.h"
 #include "console/posix/screen_record.h"
-#include "console/posix/system_calls.h"
-#include "console/posix/terminal.h"
+#include "console/posix/held_output.h"
+#include "console/posix/tty_control.h"
 #include "console/text_format.h"
 
 namespace {
@@ -80,6 +80,11 @@ void write_line(const char* text) { write_out(STDOUT_FILENO, std::string(text) +
 
 void write_format(const char* format, const char* text) {
     write_out(STDOUT_FILENO, fill_format(format, text));
+}
+
+void write_error_line(const char* text) {
+    choose_output_encoding();
+    write_out(STDERR_FILENO, std::string(text) + '\n');
 }
 
 std::string in_terminal_encoding(std::string_view utf8_text) {

@@ -56,3 +56,5 @@ void write_line(const char* text) {
 }
 
 void write_format(const char* format, const char* text) { write_to_standard_output(fill_format(format, text)); }
+
+void write_error_line(const char* text) { write_to_standard_error(std::string(text) + "\n"); }

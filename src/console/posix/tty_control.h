@@ -43,13 +43,24 @@ void use_terminal_mode(terminal_mode mode);
 
 // The command the program waits for, or 0. A fatal signal, a stop or a
 // continue sent to the program is passed on to the command and every process
-// it started (the program's process group, when the program leads it as a
-// shell's job does; else the command alone), so that none outlives the
-// program or goes on writing while it is stopped.
+// it started (the program's process group, which it leads as a shell's job
+// does, or for the command's time, see lead_a_group_for_the_command; else
+// the command alone), so that none outlives the program or goes on writing
+// while it is stopped.
 void note_running_command(pid_t command);
 
-// The signals whose handlers note_running_command must not miss (the fatal
-// ones, the stop and the continue): blocked while a command starts.
+// Every signal of the system whose default action ends the program: each
+// puts the terminal back, ends the command and ends the program by itself.
+void add_ending_signals(sigset_t& signals);
+
+// Around a command, when the program does not lead its process group (a
+// parent without job control): a group of its own, the terminal's
+// foreground, for the command and all it starts; then the found group again.
+void lead_a_group_for_the_command();
+void return_to_the_found_group();
+
+// The signals whose handlers note_running_command must not miss (the ending
+// ones, the stops and the continue): blocked while a command starts.
 void add_handled_signals(sigset_t& signals);
 
 // Standard descriptors 0-2 blocking for a command, which would lose output

@@ -1,29 +1,41 @@
-#include "console/posix/terminal.h"
+#include "console/posix/tty_control.h"
 
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 
+#include "console/posix/error_reasons.h"
 #include "console/posix/system_calls.h"
 
 namespace {
 
-// Signals whose default action ends the program: the handler puts the
-// terminal back first. SIGINT only comes from the keyboard while ISIG is on;
-// SIGPIPE when standard output is a pipe whose reader has gone ("| head");
-// the faults (SIGSEGV...) from the program itself; the rest from outside.
-constexpr int fatal_signals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGINT,  SIGPIPE, SIGABRT,   SIGSEGV,
-                                 SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS,  SIGXCPU,   SIGXFSZ,
-                                 SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
-// A stop from outside gives the terminal back as found; going on takes it again.
-constexpr int stop_signals[] = {SIGTSTP, SIGCONT};
-constexpr std::size_t handled_signal_count = std::size(fatal_signals) + std::size(stop_signals);
+// Signals whose default action does not end the program: it ignores them,
+// stops or goes on, or cannot catch them. Every other signal the system has
+// (1 ... NSIG-1, the real-time ones included) ends it, and its handler puts
+// the terminal back first: SIGINT only comes from the keyboard while ISIG is
+// on; SIGPIPE when standard output is a pipe whose reader has gone
+// ("| head"); the faults (SIGSEGV...) from the program itself; the rest from
+// outside (SIGPWR from a UPS daemon, SIGIO, SIGRTMIN+N from anyone).
+constexpr int not_ending_signals[] = {SIGCHLD, SIGURG,  SIGWINCH, SIGCONT, SIGSTOP,
+                                      SIGTSTP, SIGTTIN, SIGTTOU,  SIGKILL};
+// A stop from outside, or a read or a change of the terminal from the
+// background, gives the terminal back as found; going on takes it again.
+constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+bool ends_the_program(int signal_number) {
+    if (std::find(std::begin(not_ending_signals), std::end(not_ending_signals), signal_number) !=
+        std::end(not_ending_signals))
+        return false;
+    // Numbers the C library keeps for itself (glibc's 32 and 33) cannot be handled.
+    struct sigaction found {};
+    return ::sigaction(signal_number, nullptr, &found) == 0;
+}
 
 // What open_terminal changed, so that it can be undone from anywhere,
 // a signal handler included. The handlers read only this.
@@ -32,17 +44,24 @@ struct terminal_undo {
     int fd_without_wait = -1;
     termios found{};
     termios program_modes[2] = {};  // key mode, tool mode: made once, so a handler only applies them
-    volatile std::sig_atomic_t modes_changed = 0;
+    volatile std::sig_atomic_t modes_changed = 0;  // from open_terminal to restore_terminal
+    // The program's modes are on the terminal now, not the found ones: only
+    // then does a stop or an end give the found ones back.
+    volatile std::sig_atomic_t own_modes_on = 0;
     volatile std::sig_atomic_t mode = 0;  // the index of the mode in program_modes in use
     volatile std::sig_atomic_t running_command = 0;
-    // The program leads its process group (a shell's job): the command and
-    // what it starts are in it too, and a signal for them goes to the group.
-    bool leads_group = false;
+    // The program leads its process group (a shell's job, or a group of its
+    // own while a command runs): the command and what it starts are in it
+    // too, and a signal for them goes to the group.
+    volatile std::sig_atomic_t leads_group = 0;
+    // The group the program was found in, while it leads one of its own for a
+    // command; 0 otherwise. The terminal goes back to it on every way out.
+    volatile pid_t found_group = 0;
     volatile std::sig_atomic_t passing_continue = 0;  // the group's SIGCONT comes back to the program
     volatile std::sig_atomic_t continued = 0;         // for take_continue_notice
-    int handled_signals[handled_signal_count] = {};
-    bool handler_installed[handled_signal_count] = {};
-    struct sigaction previous_action[handled_signal_count] = {};
+    // By signal number.
+    bool handler_installed[NSIG] = {};
+    struct sigaction previous_action[NSIG] = {};
     struct sigaction found_child_action {};
     bool child_action_changed = false;
     std::terminate_handler found_terminate = nullptr;
@@ -101,12 +120,30 @@ bool set_modes(const termios& modes) {
 }
 
 // Async-signal-safe. Keeps the action it replaces in previous, if given.
+// SIGTTOU waits while a handler runs: its change of the modes goes through
+// even when the program was put in the background.
 bool set_action(int signal_number, void (*handler)(int), int flags, struct sigaction* previous = nullptr) {
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_flags = flags;
     sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGTTOU);
     return ::sigaction(signal_number, &action, previous) == 0;
+}
+
+// Async-signal-safe, as the next two.
+bool in_the_foreground() { return ::tcgetpgrp(undo.fd) == ::getpgrp(); }
+
+void give_found_modes_back() {
+    if (undo.own_modes_on && set_modes(undo.found)) undo.own_modes_on = 0;
+}
+
+// The program's mode again after a stop, unless it goes on in the
+// background ("bg"): the shell's terminal is left alone then, and the next
+// read of a key stops the program again until "fg".
+void take_program_modes_in_the_foreground() {
+    if (undo.modes_changed && in_the_foreground() && set_modes(undo.program_modes[undo.mode]))
+        undo.own_modes_on = 1;
 }
 
 // In the handlers only async-signal-safe calls, and errno as it was.
@@ -120,6 +157,16 @@ bool pass_to_command(int signal_number) {
     return true;
 }
 
+// The terminal's foreground back to the group the program was found in.
+void give_foreground_back() {
+    if (undo.found_group > 0) ::tcsetpgrp(undo.fd, undo.found_group);
+}
+
+// A stopped command would keep an ending signal pending, and stay stopped.
+void continue_command() {
+    if (undo.running_command > 0) ::kill(static_cast<pid_t>(undo.running_command), SIGCONT);
+}
+
 void restore_found_descriptor_flags() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         const int flags = undo.found_descriptor_flags[fd];
@@ -131,14 +178,8 @@ void restore_found_descriptor_flags() {
 
 // What a way out puts back before the program ends.
 void restore_found_state() {
-    if (undo.modes_changed) set_modes(undo.found);
+    give_found_modes_back();
     restore_found_descriptor_flags();
-}
-
-std::size_t handled_index(int signal_number) {
-    std::size_t index = 0;
-    while (index + 1 < handled_signal_count && undo.handled_signals[index] != signal_number) ++index;
-    return index;
 }
 
 extern "C" void restore_and_reraise(int signal_number) {
@@ -148,15 +189,19 @@ extern "C" void restore_and_reraise(int signal_number) {
     // return; a fault returns to the faulting instruction, which faults again
     // into that action. The command goes too: a signal typed at the terminal
     // reached it already, one sent to the program alone would leave it running.
+    // The program leading the command's group gets the signal it passes on,
+    // and ends then: everything else is done first.
     restore_found_state();
-    ::sigaction(signal_number, &undo.previous_action[handled_index(signal_number)], nullptr);
+    give_foreground_back();
+    ::sigaction(signal_number, &undo.previous_action[signal_number], nullptr);
+    continue_command();
     pass_to_command(signal_number);
     ::raise(signal_number);
 }
 
 extern "C" void take_terminal_again(int signal_number) {
     const int saved_errno = errno;
-    if (undo.modes_changed) set_modes(undo.program_modes[undo.mode]);
+    take_program_modes_in_the_foreground();
     undo.continued = 1;
     // Continued alone (kill -CONT PID), the program continues its command
     // too; sent to the group, that SIGCONT comes back here once, and stops.
@@ -171,7 +216,7 @@ extern "C" void take_terminal_again(int signal_number) {
 
 extern "C" void stop_with_terminal_as_found(int signal_number) {
     const int saved_errno = errno;
-    if (undo.modes_changed) set_modes(undo.found);
+    give_found_modes_back();
     // Stopped by the default action, with the command (which would go on
     // writing over the shell's prompt); SIGCONT's handler takes the terminal
     // again. Where the stop is not carried out (a process group without a
@@ -185,8 +230,8 @@ extern "C" void stop_with_terminal_as_found(int signal_number) {
     // cppcheck-suppress unreachableCode ; raise returns once the program goes on
     ::sigprocmask(SIG_BLOCK, &stop, nullptr);
     set_action(signal_number, stop_with_terminal_as_found, 0);
+    take_program_modes_in_the_foreground();
     errno = saved_errno;
-    if (undo.modes_changed) set_modes(undo.program_modes[undo.mode]);
 }
 
 // An uncaught exception: the terminal first, then what was there before
@@ -197,23 +242,23 @@ void restore_and_terminate() {
     std::abort();
 }
 
-void install_handler(std::size_t index, int signal_number, void (*handler)(int), int flags) {
-    undo.handled_signals[index] = signal_number;
-    ::sigaction(signal_number, nullptr, &undo.previous_action[index]);
+void install_handler(int signal_number, void (*handler)(int), int flags) {
+    ::sigaction(signal_number, nullptr, &undo.previous_action[signal_number]);
     // A signal ignored when the program started (nohup, a background job)
     // stays ignored, for the commands too: they inherit it.
-    if (undo.previous_action[index].sa_handler == SIG_IGN) return;
-    undo.handler_installed[index] = set_action(signal_number, handler, flags);
+    if (undo.previous_action[signal_number].sa_handler == SIG_IGN) return;
+    undo.handler_installed[signal_number] = set_action(signal_number, handler, flags);
 }
 
 void install_handlers() {
-    std::size_t index = 0;
-    for (int signal_number : fatal_signals)
-        install_handler(index++, signal_number, restore_and_reraise, static_cast<int>(SA_RESETHAND | SA_NODEFER));
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        if (ends_the_program(signal_number))
+            install_handler(signal_number, restore_and_reraise, static_cast<int>(SA_RESETHAND | SA_NODEFER));
+    }
     // Without SA_RESTART: the wait for a key ends after them (the program
-    // goes on inside SIGTSTP's handler), so that the screen is shown again.
-    install_handler(index++, SIGTSTP, stop_with_terminal_as_found, 0);
-    install_handler(index++, SIGCONT, take_terminal_again, 0);
+    // goes on inside the stop's handler), so that the screen is shown again.
+    for (int signal_number : stop_signals) install_handler(signal_number, stop_with_terminal_as_found, 0);
+    install_handler(SIGCONT, take_terminal_again, 0);
     undo.found_terminate = std::set_terminate(restore_and_terminate);
     undo.terminate_handler_installed = true;
     // A SIGCHLD ignored by the parent (inherited through exec) would make
@@ -235,11 +280,11 @@ bool open_terminal(std::string& reason) {
     int fd = open_terminal_device(O_RDWR);
     if (fd < 0) fd = open_terminal_device(O_RDONLY);
     if (fd < 0) {
-        reason = std::strerror(errno);
+        reason = error_reason(errno);
         return false;
     }
     if (::tcgetattr(fd, &undo.found) != 0) {
-        reason = std::strerror(errno);
+        reason = error_reason(errno);
         ::close(fd);
         return false;
     }
@@ -251,7 +296,7 @@ bool open_terminal(std::string& reason) {
     undo.program_modes[static_cast<int>(terminal_mode::tool)] = tool_mode_of(undo.found);
     undo.mode = static_cast<int>(terminal_mode::key);
     undo.modes_changed = 1;
-    undo.leads_group = ::getpgrp() == ::getpid();
+    undo.leads_group = ::getpgrp() == ::getpid() ? 1 : 0;
     install_handlers();
     use_terminal_mode(terminal_mode::key);
     return true;
@@ -272,14 +317,65 @@ bool needs_crlf_line_breaks(int fd) {
 void use_terminal_mode(terminal_mode mode) {
     if (!undo.modes_changed) return;
     undo.mode = static_cast<int>(mode);
-    set_modes(undo.program_modes[undo.mode]);
+    // In the background this stops the program (SIGTTOU) until "fg".
+    if (set_modes(undo.program_modes[undo.mode])) undo.own_modes_on = 1;
 }
 
 void note_running_command(pid_t command) { undo.running_command = command; }
 
+// Started by a parent without job control (sh -c, a script), the program
+// shares its group with that parent, and a signal sent to the program alone
+// could reach only the command itself, not what the command started. So for
+// the time of a command the program leads a group of its own, as a job of a
+// shell would be, and makes it the terminal's foreground: typed Ctrl+C and
+// Ctrl+\ reach the program and the command, a command reading the terminal
+// is not a background job, and a signal passed on reaches all the command
+// started. Only from the foreground: a program in the background takes no
+// terminal from anyone.
+void lead_a_group_for_the_command() {
+    if (undo.leads_group || undo.fd < 0 || ::tcgetpgrp(undo.fd) != ::getpgrp()) return;
+    const pid_t found = ::getpgrp();
+    sigset_t background_writes;
+    sigemptyset(&background_writes);
+    sigaddset(&background_writes, SIGTTOU);
+    sigset_t previous;
+    ::sigprocmask(SIG_BLOCK, &background_writes, &previous);
+    if (::setpgid(0, 0) == 0) {
+        if (::tcsetpgrp(undo.fd, ::getpid()) == 0) {
+            undo.found_group = found;
+            undo.leads_group = 1;
+        } else {
+            ::setpgid(0, found);
+        }
+    }
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// Back in the parent's group, with the terminal, once the command has ended.
+// Where that group is gone, the program goes on leading its own.
+void return_to_the_found_group() {
+    const pid_t found = undo.found_group;
+    if (found <= 0) return;
+    sigset_t background_writes;
+    sigemptyset(&background_writes);
+    sigaddset(&background_writes, SIGTTOU);
+    sigset_t previous;
+    ::sigprocmask(SIG_BLOCK, &background_writes, &previous);
+    if (::tcsetpgrp(undo.fd, found) == 0 && ::setpgid(0, found) == 0) undo.leads_group = 0;
+    undo.found_group = 0;
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void add_ending_signals(sigset_t& signals) {
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        if (ends_the_program(signal_number)) sigaddset(&signals, signal_number);
+    }
+}
+
 void add_handled_signals(sigset_t& signals) {
-    for (int signal_number : fatal_signals) sigaddset(&signals, signal_number);
+    add_ending_signals(signals);
     for (int signal_number : stop_signals) sigaddset(&signals, signal_number);
+    sigaddset(&signals, SIGCONT);
 }
 
 void make_standard_descriptors_blocking() {
@@ -304,17 +400,17 @@ bool take_continue_notice() {
 void restore_terminal() {
     if (undo.modes_changed) {
         undo.modes_changed = 0;  // first: a stop from now on has nothing to give back
-        set_modes(undo.found);   // no check: there is nobody left to tell
+        give_found_modes_back();  // no check: there is nobody left to tell
     }
     restore_found_descriptor_flags();
     if (undo.terminate_handler_installed) {
         std::set_terminate(undo.found_terminate);
         undo.terminate_handler_installed = false;
     }
-    for (std::size_t i = 0; i < handled_signal_count; ++i) {
-        if (!undo.handler_installed[i]) continue;
-        ::sigaction(undo.handled_signals[i], &undo.previous_action[i], nullptr);
-        undo.handler_installed[i] = false;
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        if (!undo.handler_installed[signal_number]) continue;
+        ::sigaction(signal_number, &undo.previous_action[signal_number], nullptr);
+        undo.handler_installed[signal_number] = false;
     }
     if (undo.child_action_changed) {
         ::sigaction(SIGCHLD, &undo.found_child_action, nullptr);

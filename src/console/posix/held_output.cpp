@@ -1,0 +1,83 @@
+#include "console/posix/held_output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#include "console/line_breaks.h"
+#include "console/posix/screen_record.h"
+#include "console/posix/system_calls.h"
+#include "console/posix/tty_control.h"
+
+namespace {
+
+// Bytes for standard output not written yet (the built-in cls). Only ever
+// held: a write takes them out of it.
+std::string held_output;
+
+// After a SIGCONT: the screen again, once.
+void show_screen_again_if_continued() {
+    std::string again;
+    if (!take_screen_to_show_again(again)) return;
+    const int fd = terminal_fd();
+    write_all(fd, needs_crlf_line_breaks(fd) ? crlf_line_breaks(again) : again);
+}
+
+// The one place for what must be on the screen before the program waits
+// for a key or a line: after a stop, the screen again too. Never between the
+// tools of one command, whose output is on the screen.
+void before_waiting() {
+    send_held_output();
+    show_screen_again_if_continued();
+}
+
+}  // namespace
+
+void hold_output(std::string_view terminal_bytes) { held_output += terminal_bytes; }
+
+void send_held_output() {
+    if (held_output.empty()) return;
+    write_whole(STDOUT_FILENO, std::exchange(held_output, {}));
+}
+
+bool write_all(int fd, std::string_view data) {
+    if (fd == STDOUT_FILENO && !held_output.empty()) {
+        std::string whole = std::exchange(held_output, {});
+        whole += data;
+        return write_whole(fd, whole);
+    }
+    send_held_output();
+    return write_whole(fd, data);
+}
+
+ssize_t read_waiting(int fd, void* buffer, std::size_t count) {
+    for (;;) {
+        // Again after each interruption: a SIGCONT ends the wait so that the
+        // screen is shown again.
+        before_waiting();
+        const ssize_t got = read_or_wait_until_ready(fd, buffer, count);
+        if (got >= 0 || (errno != EINTR && !would_block(errno))) return got;
+    }
+}
+
+ssize_t read_once(int fd, void* buffer, std::size_t count) {
+    before_waiting();
+    return read_retried(fd, buffer, count);
+}
+
+int wait_for_input(int fd, int timeout_ms) {
+    before_waiting();
+    return poll_for_input(fd, timeout_ms);
+}
+
+int wait_for_input_letting_through(int fd, const sigset_t& mask) {
+    before_waiting();
+    return ppoll_for_input(fd, mask);
+}
+
+void block_signals(const sigset_t& signals, sigset_t& previous) {
+    send_held_output();
+    ::sigprocmask(SIG_BLOCK, &signals, &previous);
+}
