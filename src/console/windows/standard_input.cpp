@@ -41,7 +41,7 @@ bool read_console_line(HANDLE input, std::string& line) {
             case line_read_outcome::line: break;
         }
         line += utf16_to_code_page(std::wstring_view(buffer, got), GetConsoleCP());
-        if (line.back() == '\n') return true;
+        if (!line.empty() && line.back() == '\n') return true;
     }
 }
 
