@@ -12,7 +12,8 @@ std::wstring build_program_path(const char* built_at) {
     wchar_t own[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, own, MAX_PATH);
     std::wstring beside(own, length);
-    beside = beside.substr(0, beside.find_last_of(L'\\') + 1) + path.substr(path.find_last_of(L'\\') + 1);
+    beside.resize(beside.find_last_of(L'\\') + 1);
+    beside += path.substr(path.find_last_of(L'\\') + 1);
     if (length > 0 && length < MAX_PATH && GetFileAttributesW(beside.c_str()) != INVALID_FILE_ATTRIBUTES) return beside;
     if (!path.empty() && path.front() == L'\\') path = L"Z:" + path;
     return path;

@@ -218,10 +218,8 @@ std::wstring environment_variable(const wchar_t* name) {
 const std::wstring found_comspec = environment_variable(L"COMSPEC");
 
 std::wstring record_commands() {
-    const std::wstring record = temporary_file(L"rec");
-    SetEnvironmentVariableW(L"COMSPEC",
-                            build_program_path(NETOMIRU_RECORDING_INTERPRETER)
-                                .c_str());
+    std::wstring record = temporary_file(L"rec");
+    SetEnvironmentVariableW(L"COMSPEC", build_program_path(NETOMIRU_RECORDING_INTERPRETER).c_str());
     SetEnvironmentVariableW(L"NETOMIRU_TEST_RECORD", record.c_str());
     return record;
 }
