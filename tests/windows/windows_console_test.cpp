@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/windows/standard_input.h"
 #include "console/windows/text_encoding.h"
+#include "program_paths.h"
 
 namespace {
 
@@ -95,16 +96,6 @@ TEST(WindowsOutput, WritesReachARedirectedStandardOutputConverted) {
     EXPECT_EQ(output.content(), "( ) PING\r\n" + report_in_shift_jis + "\r\n");
 }
 
-// A path as the build gives it, in Windows form; a Unix path is drive Z: under Wine.
-std::wstring windows_path(const char* build_path) {
-    std::wstring path = utf8_to_utf16(build_path);
-    if (!path.empty() && path.front() == L'/') path = L"Z:" + path;
-    for (wchar_t& character : path) {
-        if (character == L'/') character = L'\\';
-    }
-    return path;
-}
-
 // Runs command_line with COMSPEC naming a copy of the echoing stand-in, as
 // file_name in a new temporary directory, and checks the line it was given:
 // its path quoted (the directory's name has a blank), "/c" and the line.
@@ -114,7 +105,7 @@ void expect_line_through_copy(const wchar_t* directory_name, const wchar_t* file
     const std::wstring directory = std::wstring(temporary) + directory_name;
     const std::wstring copy = directory + L"\\" + file_name;
     CreateDirectoryW(directory.c_str(), nullptr);
-    ASSERT_TRUE(CopyFileW(windows_path(NETOMIRU_COMMAND_LINE_ECHO).c_str(), copy.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(build_program_path(NETOMIRU_COMMAND_LINE_ECHO).c_str(), copy.c_str(), FALSE));
     {
         environment_setting comspec(L"COMSPEC", copy.c_str());
         redirected_handle output(STD_OUTPUT_HANDLE, "");
@@ -126,7 +117,7 @@ void expect_line_through_copy(const wchar_t* directory_name, const wchar_t* file
 }
 
 TEST(WindowsCommands, TheInterpreterGetsItsPathSlashCAndTheLineUnquoted) {
-    const std::wstring echo = windows_path(NETOMIRU_COMMAND_LINE_ECHO);
+    const std::wstring echo = build_program_path(NETOMIRU_COMMAND_LINE_ECHO);
     {
         environment_setting comspec(L"COMSPEC", echo.c_str());
         redirected_handle output(STD_OUTPUT_HANDLE, "");
@@ -159,7 +150,7 @@ TEST(WindowsCommands, RunsThroughComspecAndReturnsItsExitStatus) {
 // COMSPEC as Windows finds a command name; never the program itself, which
 // would start itself again for every clear.
 TEST(WindowsCommands, ComspecIsFoundLikeACommandNameAndIsNeverThisProgram) {
-    const std::wstring echo = windows_path(NETOMIRU_COMMAND_LINE_ECHO);
+    const std::wstring echo = build_program_path(NETOMIRU_COMMAND_LINE_ECHO);
     const std::wstring directory = echo.substr(0, echo.rfind(L'\\'));
     const std::wstring without_extension = echo.substr(0, echo.rfind(L'.'));
     const std::wstring bare_name = without_extension.substr(directory.size() + 1);
@@ -245,7 +236,7 @@ TEST(WindowsProgram, WithoutAConsoleItSaysSoOnStandardErrorAndEndsWithStatusOne)
     startup.hStdOutput = output.file;
     startup.hStdError = error_output.file;
     PROCESS_INFORMATION process{};
-    std::wstring path = windows_path(NETOMIRU_PROGRAM);
+    std::wstring path = build_program_path(NETOMIRU_PROGRAM);
     std::vector<wchar_t> line(path.begin(), path.end());
     line.push_back(L'\0');
     ASSERT_TRUE(CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr, nullptr,

@@ -282,6 +282,32 @@ TEST(WineSession, ABurstAsTheFirstScreenAppearsThenNetstatProtocolChoiceAndHelp)
     });
 }
 
+// Ctrl+C at the TRACERT prompt ends the program at once, with the status a
+// Ctrl+C gives and nothing more printed: never 入力エラー, whichever comes
+// first, the program's own thread, whose line read the Ctrl+C ended, or the
+// console's control routine. "z" echoed shows that the line is being read.
+TEST(WineSession, CtrlCAtTheTracertPromptEndsTheProgram) {
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, under_wine(NETOMIRU_WINDOWS_PROGRAM)));
+    ASSERT_TRUE(console_reads_the_terminal(session)) << session.output;
+    ASSERT_TRUE(wait_for_text(session, "(*)PING")) << session.output;
+    send_bytes(session, down + enter);
+    ASSERT_TRUE(wait_for_text(session, "(*)指定アドレスの経路表示")) << session.output;
+    send_bytes(session, enter);
+    ASSERT_TRUE(wait_for_text(session, "アドレス:")) << session.output;
+    send_bytes(session, "z");
+    ASSERT_TRUE(wait_for_text(session, "z")) << session.output;
+    send_bytes(session, "\x03");
+    ASSERT_TRUE(wait_for_exit(session)) << session.output;
+    EXPECT_EQ(count_of(session, "入力エラー"), 0u) << session.output;
+    EXPECT_EQ(count_of(session, pause_prompt), 0u) << session.output;
+    // Wine's own handling of Ctrl+C gives 0; the program's own end gives
+    // STATUS_CONTROL_C_EXIT, of which Wine passes on the low byte.
+    ASSERT_TRUE(WIFEXITED(session.wait_status)) << "wait status " << session.wait_status;
+    EXPECT_TRUE(WEXITSTATUS(session.wait_status) == 0 || WEXITSTATUS(session.wait_status) == 0x3A)
+        << WEXITSTATUS(session.wait_status);
+}
+
 // Wine's ping sends ICMP on a raw socket, or where that is not allowed on an
 // unprivileged ICMP socket, which only the kernel's net.ipv4.ping_group_range
 // allows (Debian allows no group by default). The test changes no setting: it

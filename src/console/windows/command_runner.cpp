@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/windows/console_keyboard.h"
 #include "console/windows/pure/interpreter_choice.h"
+#include "console/windows/pure/line_read.h"
 #include "console/windows/screen_clear.h"
 #include "console/windows/standard_input.h"
 #include "console/windows/text_encoding.h"
@@ -112,6 +113,9 @@ int start_and_wait(const std::wstring& interpreter, const char* command_line) {
     DWORD status = 0;
     const BOOL have_status = GetExitCodeProcess(process.hProcess, &status);
     CloseHandle(process.hProcess);
+    // The Ctrl+C that ended the command ends the program too, even where the
+    // wait returned before the system's control routine ran here.
+    if (have_status && status == status_control_c_exit) end_as_ctrl_c_does();
     return have_status ? static_cast<int>(status) : -1;
 }
 

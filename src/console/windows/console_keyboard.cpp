@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/windows/ctrl_c_in_flight.h"
+#include "console/windows/pure/line_read.h"
 #include "console/windows/pure/windows_key_table.h"
 #include "console/windows/text_encoding.h"
 #include "console/windows/text_output.h"
@@ -149,6 +150,11 @@ void use_tool_mode() {
     // Set while a child starts, the flag would be inherited: the command
     // could not be stopped with Ctrl+C.
     SetConsoleCtrlHandler(nullptr, FALSE);
+}
+
+void end_as_ctrl_c_does() {
+    console_stop();
+    ExitProcess(status_control_c_exit);
 }
 
 int read_key() {

@@ -25,6 +25,12 @@ void use_key_mode();
 // and Ctrl+C ending the program (and the command) by the system's default.
 void use_tool_mode();
 
+// Ends the program as the system's default handling of Ctrl+C does, with its
+// status (STATUS_CONTROL_C_EXIT) and nothing printed, the console's modes
+// given back first: for where a Ctrl+C shows to the program before the
+// system's control routine has ended it.
+[[noreturn]] void end_as_ctrl_c_does();
+
 // The length in bytes, in the console's input code page, of the character
 // whose first byte read_key gave last, as the console's conversion made it;
 // 0 when that code was no first byte, 1 for a code of a two-code key.

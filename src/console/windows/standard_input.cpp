@@ -4,38 +4,68 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/token_reader.h"
 #include "console/windows/console_keyboard.h"
+#include "console/windows/pure/line_read.h"
+#include "console/windows/text_encoding.h"
 
 namespace {
 
 token_input standard_input;
 
+// A line of the console, read as characters, which tell a Ctrl+C that ended
+// the read from a true end of input (as bytes, both give nothing). Each read
+// asks for no more characters than fit in the kept line in any code page (at
+// most three bytes each), so the line is cut only at a character's end.
+bool read_console_line(HANDLE input, std::string& line) {
+    constexpr std::size_t most_bytes_per_character = 3;
+    wchar_t buffer[1024];
+    for (;;) {
+        const std::size_t room = (longest_kept_line - line.size()) / most_bytes_per_character;
+        if (room == 0) {
+            line.assign(1, '\0');
+            return true;
+        }
+        const DWORD wanted = static_cast<DWORD>(std::min(room, std::size(buffer)));
+        DWORD got = 0;
+        SetLastError(ERROR_SUCCESS);  // a read that succeeds leaves the error as it was
+        const BOOL succeeded = ReadConsoleW(input, buffer, wanted, &got, nullptr);
+        switch (console_line_outcome(succeeded != FALSE, got, GetLastError())) {
+            case line_read_outcome::ctrl_c: end_as_ctrl_c_does();
+            case line_read_outcome::end_of_input: return !line.empty();
+            case line_read_outcome::line: break;
+        }
+        line += utf16_to_code_page(std::wstring_view(buffer, got), GetConsoleCP());
+        if (!line.empty() && line.back() == '\n') return true;
+    }
+}
+
 // Never reads past the end of the line, so whatever follows stays for the
-// commands that share standard input: a console's ReadFile gives one line at
-// a time, and redirected input is read byte by byte up to LF. A line ends at
+// commands that share standard input: the console gives one line at a time,
+// and redirected input is read byte by byte up to LF. A line ends at
 // longest_kept_line bytes, as a word no address check lets pass: a NUL; the
 // rest of it is the next prompt's line.
 bool read_standard_line(std::string& line) {
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     if (input == INVALID_HANDLE_VALUE || input == nullptr) return false;
-    DWORD mode = 0;
-    char buffer[1024];
-    const DWORD chunk = GetConsoleMode(input, &mode) ? sizeof buffer : 1;
     line.clear();
+    DWORD mode = 0;
+    if (GetConsoleMode(input, &mode)) return read_console_line(input, line);
     for (;;) {
         if (line.size() == longest_kept_line) {
             line.assign(1, '\0');
             return true;
         }
-        const DWORD wanted = std::min(chunk, static_cast<DWORD>(longest_kept_line - line.size()));
+        char byte = 0;
         DWORD got = 0;
-        if (!ReadFile(input, buffer, wanted, &got, nullptr) || got == 0) return !line.empty();
-        line.append(buffer, got);
-        if (line.back() == '\n') return true;
+        if (!ReadFile(input, &byte, 1, &got, nullptr) || got == 0) return !line.empty();
+        line += byte;
+        if (byte == '\n') return true;
     }
 }
 
@@ -43,7 +73,8 @@ bool read_standard_line(std::string& line) {
 
 bool read_token(std::string& address) {
     // The console's line editing and echo, whatever mode it was found in;
-    // Ctrl+C at the prompt ends the program.
+    // Ctrl+C at the prompt ends the program, by the system's handling or,
+    // where the read returns first, by the program itself.
     use_tool_mode();
     const bool found = next_token(standard_input, read_standard_line, address);
     use_key_mode();
