@@ -5,6 +5,7 @@
 #include "console/line_breaks.h"
 #include "console/posix/system_calls.h"
 #include "console/posix/terminal.h"
+#include "console/posix/window_changes.h"
 
 namespace {
 
@@ -17,18 +18,29 @@ constexpr std::string_view clear_for_showing_again = "\x1b[H\x1b[2J";
 std::string record;
 bool record_after_clear = false;
 bool record_whole = true;
+bool prompt_editing = false;
+
+bool holds_whole_screen() { return record_after_clear && record_whole; }
 
 }  // namespace
 
 void start_screen_record(bool after_clear) {
     take_continue_notice();
+    take_window_change();  // one during a command: its output is on the screen
     record.clear();
     record_after_clear = after_clear;
     record_whole = true;
+    prompt_editing = false;
+}
+
+void stop_screen_record() {
+    record_whole = false;
+    record.clear();
+    prompt_editing = false;
 }
 
 void note_shown(int fd, std::string_view terminal_bytes) {
-    if (!record_whole || !is_the_terminal(fd)) return;
+    if (prompt_editing || !record_whole || !is_the_terminal(fd)) return;
     if (record.size() + terminal_bytes.size() > longest_record) {
         record_whole = false;
         record.clear();
@@ -37,10 +49,26 @@ void note_shown(int fd, std::string_view terminal_bytes) {
     record += terminal_bytes;
 }
 
-void show_screen_again_if_continued() {
-    if (!take_continue_notice() || !record_whole) return;
+void show_screen_again_if_due() {
+    if (prompt_editing) return;
+    const bool continued = take_continue_notice();
+    const bool resized = take_window_change() && holds_whole_screen();
+    if ((!continued && !resized) || !record_whole) return;
     std::string again = record_after_clear ? std::string(clear_for_showing_again) : std::string();
     again += record;
     const int fd = terminal_fd();
     write_all(fd, needs_crlf_line_breaks(fd) ? crlf_line_breaks(again) : again);
+}
+
+void start_prompt_record() { prompt_editing = true; }
+
+bool screen_up_to_prompt(std::string& terminal_bytes) {
+    if (!holds_whole_screen()) return false;
+    terminal_bytes = std::string(clear_for_showing_again) + record;
+    return true;
+}
+
+void end_prompt_record(std::string_view line_drawing) {
+    prompt_editing = false;
+    note_shown(terminal_fd(), line_drawing);
 }

@@ -41,7 +41,7 @@ bool write_whole(int fd, std::string_view data) {
 // The one place for what must be on the screen before the program waits.
 void before_waiting() {
     send_held_output();
-    show_screen_again_if_continued();
+    show_screen_again_if_due();
 }
 
 }  // namespace
