@@ -1,5 +1,7 @@
 #include "console/posix/screen_record.h"
 
+#include <unistd.h>
+
 #include <string>
 
 #include "console/line_breaks.h"
@@ -28,7 +30,8 @@ void start_screen_record(bool after_clear) {
     take_continue_notice();
     take_window_change();  // one during a command: its output is on the screen
     record.clear();
-    record_after_clear = after_clear;
+    // A clear written to standard output reached the screen only if that is the terminal.
+    record_after_clear = after_clear && is_the_terminal(STDOUT_FILENO);
     record_whole = true;
     prompt_editing = false;
 }
