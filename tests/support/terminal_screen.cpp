@@ -259,7 +259,7 @@ void rewrap(terminal_screen& screen, int columns) {
     for (int row = 0; row < screen.rows && row + dropped < laid.rows; ++row) {
         for (int column = 0; column < columns; ++column)
             resized.cells[cell_index(resized, row, column)] = laid.cells[cell_index(laid, row + dropped, column)];
-        resized.wrapped_after[static_cast<std::size_t>(row)] = laid.wrapped_after[static_cast<std::size_t>(row + dropped)];
+        resized.wrapped_after[static_cast<std::size_t>(row)] = laid.wrapped_after[static_cast<std::size_t>(row) + static_cast<std::size_t>(dropped)];
     }
     resized.row = cursor_row - dropped;
     resized.column = std::min(cursor_column, columns - 1);

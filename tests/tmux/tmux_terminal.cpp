@@ -27,6 +27,7 @@ std::vector<std::string> tmux_environment() {
 
 std::vector<char*> pointers_to(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
     for (std::string& text : strings) pointers.push_back(text.data());
     pointers.push_back(nullptr);
     return pointers;
@@ -55,9 +56,10 @@ std::string run_tmux(const tmux_terminal& terminal, const std::vector<std::strin
     std::string text;
     if (error == 0) {
         char buffer[4096];
-        for (ssize_t got; (got = ::read(output[0], buffer, sizeof buffer)) != 0;) {
+        for (;;) {
+            const ssize_t got = ::read(output[0], buffer, sizeof buffer);
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0) break;
+            if (got <= 0) break;
             text.append(buffer, static_cast<std::size_t>(got));
         }
     }
