@@ -14,13 +14,8 @@ std::size_t cell_index(const terminal_screen& screen, int row, int column) {
 
 void erase(terminal_screen& screen, int from_row, int from_column, int to_row, int to_column) {
     const std::size_t to = cell_index(screen, to_row, to_column);
+    // A wrapped row stays wrapped, as in tmux: its erased cells are blanks of the line.
     for (std::size_t at = cell_index(screen, from_row, from_column); at < to; ++at) screen.cells[at].assign(1, ' ');
-    // A row whose last column is erased no longer goes on in the next.
-    for (int row = from_row; row < screen.rows; ++row) {
-        const std::size_t last = cell_index(screen, row, screen.columns - 1);
-        if (last >= to) break;
-        if (last >= cell_index(screen, from_row, from_column)) screen.wrapped_after[static_cast<std::size_t>(row)] = 0;
-    }
 }
 
 // Off the pending wrap, onto the last column.
@@ -237,24 +232,28 @@ void rewrap(terminal_screen& screen, int columns) {
         new_row();
         int column = 0;
         for (std::size_t at = 0; at <= line.cells.size(); ++at) {
-            if (at == line.cursor) {
-                cursor_row = laid.rows - 1;
-                cursor_column = column;
-            }
-            if (at == line.cells.size()) break;
-            if (line.cells[at].empty()) continue;  // behind a wide character, placed with it
-            const int width = at + 1 < line.cells.size() && line.cells[at + 1].empty() ? 2 : 1;
-            if (column + width > columns) {
+            const bool end = at == line.cells.size();
+            if (!end && line.cells[at].empty()) continue;  // behind a wide character, placed with it
+            const int width = !end && at + 1 < line.cells.size() && line.cells[at + 1].empty() ? 2 : 1;
+            if (!end && column + width > columns) {
                 laid.wrapped_after.back() = column;
                 new_row();
                 column = 0;
             }
+            // On its character where it goes; behind the line, where the line ends.
+            if (at == line.cursor) {
+                cursor_row = laid.rows - 1;
+                cursor_column = column;
+            }
+            if (end) break;
             laid.cells[cell_index(laid, laid.rows - 1, column)] = line.cells[at];
             if (width == 2) laid.cells[cell_index(laid, laid.rows - 1, column + 1)].clear();
             column += width;
         }
     }
-    const int dropped = std::max(0, std::max(laid.rows - screen.rows, cursor_row + 1 - screen.rows));
+    // As tmux: the cursor keeps its row where the lines above it grew; the
+    // rows they no longer leave room for go off the top.
+    const int dropped = std::max(0, std::max(cursor_row - screen.row, cursor_row + 1 - screen.rows));
     terminal_screen resized = blank_screen(screen.rows, columns, screen.encoding, screen.on_resize);
     for (int row = 0; row < screen.rows && row + dropped < laid.rows; ++row) {
         for (int column = 0; column < columns; ++column)
@@ -262,7 +261,7 @@ void rewrap(terminal_screen& screen, int columns) {
         resized.wrapped_after[static_cast<std::size_t>(row)] = laid.wrapped_after[static_cast<std::size_t>(row) + static_cast<std::size_t>(dropped)];
     }
     resized.row = cursor_row - dropped;
-    resized.column = std::min(cursor_column, columns - 1);
+    resized.column = cursor_column;  // columns: the pending wrap, kept
     resized.pending = screen.pending;
     screen = std::move(resized);
 }

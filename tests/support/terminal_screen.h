@@ -45,8 +45,9 @@ terminal_screen blank_screen(int rows, int columns, screen_encoding encoding = s
 // line is wrapped anew; the cursor keeps its row, its column at most the
 // last. Rewrapping: each line (the rows it wrapped into, joined) is wrapped
 // again from the top, a wide character that does not fit going to the next
-// row; lines that no longer fit go off the top, so the cursor's row stays on
-// the screen; the cursor stays on its character.
+// row; the cursor stays on its character, and on its row where the lines
+// above it now take more rows: those that no longer fit go off the top (as
+// tmux does; the tests hold the model to tmux).
 void resize_screen(terminal_screen& screen, int columns);
 
 // Applies the bytes, which may end inside a sequence or a character.

@@ -39,10 +39,10 @@ std::string shown(const tmux_screen& screen) {
 // Looks at the window until it shows what is wanted, or the deadline passes;
 // the screen last seen.
 template <typename Wanted>
-tmux_screen wait_for_screen(const tmux_terminal& terminal, Wanted wanted) {
+tmux_screen wait_for_screen(const tmux_terminal& terminal, Wanted wanted, int rows = resize_case_rows) {
     const auto end = std::chrono::steady_clock::now() + deadline;
     for (;;) {
-        tmux_screen screen = read_tmux_screen(terminal, resize_case_rows);
+        tmux_screen screen = read_tmux_screen(terminal, rows);
         if ((screen.read && wanted(screen)) || std::chrono::steady_clock::now() >= end) return screen;
         std::this_thread::sleep_for(between_looks);
     }
@@ -64,7 +64,7 @@ void expect_prompt(const tmux_terminal& terminal, int width, const resize_step& 
     const plain_screen wanted = prompt_written_plainly(resize_case_rows, width, step.line, step.cursor);
     const auto as_wanted = [&](const tmux_screen& screen) {
         return screen.rows == wanted.rows && screen.cursor_row == wanted.cursor_row &&
-               screen.cursor_column == std::min(wanted.cursor_column, width - 1);
+               screen.cursor_column == wanted.cursor_column;
     };
     const tmux_screen screen = wait_for_screen(terminal, as_wanted);
     ASSERT_TRUE(as_wanted(screen)) << "tmux shows\n" << shown(screen) << ", wanted " << wanted.cursor_row << ","
@@ -89,6 +89,49 @@ TEST(ResizeInTmux, ShowsTheWholePromptOnceOnTheNewWidth) {
             ASSERT_TRUE(resize_tmux(terminal, width, resize_case_rows));
             ASSERT_NO_FATAL_FAILURE(expect_prompt(terminal, width, step));
         }
+    }
+}
+
+// The model's rewrapping resize is tmux's: the same bytes, written by a
+// program that then only waits, show the same rows and cursor in both
+// before and after the window changes its width.
+TEST(ResizeInTmux, TheModelRewrapsAsTmuxDoes) {
+    struct model_case {
+        const char* name;
+        std::string bytes;  // on a window 10 by 6
+        int columns;
+    };
+    const model_case cases[] = {
+        {"narrower: a wrapped line takes more rows", "0123456789ab\r\nxyz", 4},
+        {"wider: the wrapped rows join, a broken line stays broken", "0123456789ab\r\nxyz", 16},
+        {"the cursor inside a wrapped line moves with its character", "0123456789abcdef\x1b[2;3H", 4},
+        {"a wide character that does not fit goes to the next row", "1234ネ5678", 5},
+        {"a wide character left at a row's end joins the line again", "123456789ネ", 14},
+        {"more rows than the window: the top ones go", "0123456789012345678901234567890123456789", 5},
+        {"an erase to the row's end breaks the line", "0123456789ab\x1b[1;5H\x1b[K\x1b[2;3H", 4},
+        {"a line the program broke at a full row stays broken", "0123456789\r\nab", 16},
+    };
+    constexpr int rows = 6;
+    for (const model_case& test : cases) {
+        SCOPED_TRACE(test.name);
+        tmux_terminal terminal;
+        ASSERT_TRUE(start_tmux(terminal, 10, rows, program_environment(),
+                               {"/bin/sh", "-c", "printf %s \"$1\"; exec cat", "sh", test.bytes}));
+        terminal_screen model = blank_screen(rows, 10, screen_encoding::utf8, resize_rule::rewrap);
+        feed_screen(model, test.bytes);
+        const auto as_model = [&model](const tmux_screen& screen) {
+            std::vector<std::string> model_rows = screen_rows(model);
+            return screen.rows == model_rows && screen.cursor_row == model.row && screen.cursor_column == model.column;
+        };
+        const tmux_screen written = wait_for_screen(terminal, as_model, rows);
+        ASSERT_TRUE(as_model(written)) << "tmux shows\n" << shown(written);
+        ASSERT_TRUE(resize_tmux(terminal, test.columns, rows));
+        resize_screen(model, test.columns);
+        const tmux_screen resized = wait_for_screen(terminal, as_model, rows);
+        std::string model_shows;
+        for (const std::string& row : screen_rows(model)) model_shows += row + "|\n";
+        EXPECT_TRUE(as_model(resized)) << "tmux shows\n" << shown(resized) << "\nthe model\n" << model_shows
+                                       << "cursor " << model.row << "," << model.column;
     }
 }
 

@@ -59,9 +59,10 @@ TEST(TerminalScreen, ResizesAsXtermDoes) {
     EXPECT_EQ(screen_rows(screen), (std::vector<std::string>{"0123", "abcxyz", ""}));
 }
 
-// As tmux, VTE, kitty: the rows a line wrapped into are one line again, laid
-// out anew; a line broken by the program stays broken; the cursor stays on its
-// character; what no longer fits goes off the top.
+// As tmux: the rows a line wrapped into are one line again, laid out anew; a
+// line broken by the program stays broken; the cursor stays on its character,
+// and on its row when the lines above it grow, which push the top rows off.
+// (The tmux group holds the model to tmux itself.)
 TEST(TerminalScreen, RewrapsAsTerminalsThatRewrapDo) {
     struct rewrap_case {
         const char* name;
@@ -79,9 +80,10 @@ TEST(TerminalScreen, RewrapsAsTerminalsThatRewrapDo) {
          {"0123", "4567", "89ab"}, 0, 2},
         {"a wide character that did not fit joins without the blank it left", "123456789ネ", 12,
          {"123456789ネ", "", ""}, 0, 11},
-        {"a wide character that does not fit goes to the next row", "1234ネ5", 5, {"1234", "ネ5", ""}, 1, 3},
-        {"an erase to the row's end breaks the line", "0123456789ab\x1b[1;5H\x1b[K\x1b[2;3H", 4,
-         {"0123", "ab", ""}, 1, 2},
+        {"a wide character that does not fit goes to the next row, the cursor keeps its row", "1234ネ5", 5,
+         {"ネ5", "", ""}, 0, 3},
+        {"an erased row's end stays in the line, as blanks", "0123456789ab\x1b[1;5H\x1b[K\x1b[2;3H", 4,
+         {"", "  ab", ""}, 1, 4},
     };
     for (const rewrap_case& test : cases) {
         terminal_screen screen = blank_screen(3, 10, screen_encoding::utf8, resize_rule::rewrap);
