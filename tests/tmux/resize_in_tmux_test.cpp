@@ -2,7 +2,8 @@
 // the same table of typed keys and changes of width as the terminal model
 // runs, read back from tmux's own screen. After every step the window shows
 // the prompt's line once, the label and the line held once, and the cursor
-// on its character; a menu cut by a narrower window comes back whole.
+// on its character, and tmux's history keeps no copy of them; a menu cut by
+// a narrower window comes back whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,6 +89,9 @@ TEST(ResizeInTmux, ShowsTheWholePromptOnceOnTheNewWidth) {
             width = step.columns;
             ASSERT_TRUE(resize_tmux(terminal, width, resize_case_rows));
             ASSERT_NO_FATAL_FAILURE(expect_prompt(terminal, width, step));
+            // The rows tmux rewrapped, or pushed up by the clear, are not kept above the window either.
+            const std::string history = tmux_history(terminal);
+            EXPECT_EQ(history.find(ping_label), std::string::npos) << "tmux's history holds\n" << history;
         }
     }
 }

@@ -105,6 +105,11 @@ bool resize_tmux(const tmux_terminal& terminal, int columns, int rows) {
     return ok;
 }
 
+std::string tmux_history(const tmux_terminal& terminal) {
+    bool ok = false;
+    return run_tmux(terminal, {"capture-pane", "-p", "-S", "-", "-E", "-1"}, ok);
+}
+
 tmux_screen read_tmux_screen(const tmux_terminal& terminal, int rows) {
     tmux_screen screen;
     bool captured = false;

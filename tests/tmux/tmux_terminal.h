@@ -43,3 +43,6 @@ struct tmux_screen {
 
 // What the window shows now.
 tmux_screen read_tmux_screen(const tmux_terminal& terminal, int rows);
+
+// The rows that went above the window, into tmux's history, oldest first.
+std::string tmux_history(const tmux_terminal& terminal);

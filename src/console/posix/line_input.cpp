@@ -42,16 +42,20 @@ void start_watching_window(window_watch& watch) {
 // A change that came meanwhile is seen by the next wait for a key.
 void stop_watching_window(const window_watch& watch) { ::sigprocmask(SIG_SETMASK, &watch.found_mask, nullptr); }
 
+enum class prompt_wake { key, resized, continued };
+
 // Waits until read_key has a key, or the screen is to be shown again: the
-// window's size changed, or the program went on after a stop. True for a key.
-bool wait_for_key_or_new_screen(const window_watch& watch) {
+// window's size changed, or the program went on after a stop.
+prompt_wake wait_for_key_or_new_screen(const window_watch& watch) {
     const int fd = terminal_fd();
-    if (key_waits_in_decoder() || fd >= FD_SETSIZE) return true;
+    if (key_waits_in_decoder() || fd >= FD_SETSIZE) return prompt_wake::key;
     for (;;) {
         const bool resized = take_window_change();
-        if (take_continue_notice() || resized) return false;
+        const bool continued = take_continue_notice();
+        if (resized) return prompt_wake::resized;
+        if (continued) return prompt_wake::continued;
         const int ready = wait_for_input_letting_through(fd, watch.waiting_mask);
-        if (ready > 0 || (ready < 0 && errno != EINTR)) return true;  // a key, or an error read_key meets too
+        if (ready > 0 || (ready < 0 && errno != EINTR)) return prompt_wake::key;  // or an error read_key meets too
     }
 }
 
@@ -60,9 +64,9 @@ bool wait_for_key_or_new_screen(const window_watch& watch) {
 // it; the rows the terminal holds now, rewrapped or not, count for nothing.
 // Where the record does not hold the whole screen, the label and the line
 // are drawn again from the row the label started on.
-void show_prompt_again(line_editor& editor, std::string& echo) {
+void show_prompt_again(line_editor& editor, bool resized, std::string& echo) {
     const int columns = window_columns();
-    if (screen_up_to_prompt(echo)) {
+    if (screen_up_to_prompt(resized, echo)) {
         show_line_again(editor, columns, echo);
     } else {
         change_width(editor, columns, echo);
@@ -80,10 +84,11 @@ line_outcome edit_terminal_line(line_editor& editor) {
     line_outcome outcome = line_outcome::editing;
     while (outcome == line_outcome::editing) {
         echo.clear();
-        if (wait_for_key_or_new_screen(watch)) {
+        const prompt_wake wake = wait_for_key_or_new_screen(watch);
+        if (wake == prompt_wake::key) {
             outcome = edit_line(editor, earlier_lines, read_key(), echo);
         } else {
-            show_prompt_again(editor, echo);
+            show_prompt_again(editor, wake == prompt_wake::resized, echo);
         }
         write_to_terminal(echo);
     }

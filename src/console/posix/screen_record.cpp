@@ -16,6 +16,10 @@ constexpr std::size_t longest_record = std::size_t{64} * 1024;
 
 // Home and clear, without the scrollback: the shell's lines stay above.
 constexpr std::string_view clear_for_showing_again = "\x1b[H\x1b[2J";
+// On a new width the scrollback goes too, as with the built-in "cls" that
+// started the screen: a terminal that rewraps pushes the rows it rewrapped
+// there, and a clear pushes the screen there in tmux and VTE.
+constexpr std::string_view clear_for_new_width = "\x1b[H\x1b[2J\x1b[3J";
 
 std::string record;
 bool record_after_clear = false;
@@ -57,7 +61,8 @@ void show_screen_again_if_due() {
     const bool continued = take_continue_notice();
     const bool resized = take_window_change() && holds_whole_screen();
     if ((!continued && !resized) || !record_whole) return;
-    std::string again = record_after_clear ? std::string(clear_for_showing_again) : std::string();
+    std::string again;
+    if (record_after_clear) again = resized ? clear_for_new_width : clear_for_showing_again;
     again += record;
     const int fd = terminal_fd();
     write_all(fd, needs_crlf_line_breaks(fd) ? crlf_line_breaks(again) : again);
@@ -65,9 +70,9 @@ void show_screen_again_if_due() {
 
 void start_prompt_record() { prompt_editing = true; }
 
-bool screen_up_to_prompt(std::string& terminal_bytes) {
+bool screen_up_to_prompt(bool resized, std::string& terminal_bytes) {
     if (!holds_whole_screen()) return false;
-    terminal_bytes = std::string(clear_for_showing_again) + record;
+    terminal_bytes = std::string(resized ? clear_for_new_width : clear_for_showing_again) + record;
     return true;
 }
 

@@ -24,7 +24,7 @@ void note_shown(int fd, std::string_view terminal_bytes);
 
 // After a SIGCONT: the clear (if the record started with one) and the
 // record again, once. After a change of the window's size: the same, when
-// the record holds the whole screen. Otherwise nothing. While the prompt
+// the record holds the whole screen, the clear taking the scrollback too. Otherwise nothing. While the prompt
 // edits its line it does nothing: the prompt shows its screen again itself.
 void show_screen_again_if_due();
 
@@ -36,7 +36,9 @@ void start_prompt_record();
 
 // The clear and the record up to the prompt's label, to be written with the
 // line drawn behind it; false when the record does not hold the whole screen.
-bool screen_up_to_prompt(std::string& terminal_bytes);
+// After a resize the clear takes the scrollback too, where a terminal that
+// rewraps may have pushed rows of the screen.
+bool screen_up_to_prompt(bool resized, std::string& terminal_bytes);
 
 // The prompt is done: the line as it was left, drawn whole behind the label
 // (with the line break that left it, if one did), is kept behind it.
