@@ -10,7 +10,9 @@
 // The echo goes to the project's terminal model with xterm's rules at the
 // row's end (the pending wrap, a backspace stopping at column 0, a full-width
 // character that does not fit going to the next row), which resizes as xterm
-// does. Checked after every key and resize: the screen holds exactly the label
+// does, or as a terminal that rewraps its rows, after which the label is
+// written again on a cleared screen and the line shown behind it. Checked
+// after every key and resize: the screen holds exactly the label
 // and the line as the model shows them written plainly, the cursor stands
 // where the editor's cursor is in the line, and where the editor says it
 // stands; the echo holds no backspace, so it never counts on one crossing a
@@ -74,6 +76,7 @@ void make_room(terminal_screen& screen, std::size_t label_bytes, const line_edit
     if (rows <= screen.rows) return;
     screen.rows = rows;
     screen.cells.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(screen.columns), " ");
+    screen.wrapped_after.resize(static_cast<std::size_t>(rows), 0);
 }
 
 void carry_out(terminal_screen& screen, const std::string& echo) {
@@ -119,10 +122,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if (choice < 236) {
             codes = editing_keys[choice % std::size(editing_keys)];
         } else if (choice < 250) {
+            // Half the resizes as xterm, the line shown again from the label's
+            // row; half as a terminal that rewraps, the screen drawn again up
+            // to the label and the line behind it.
+            const bool rewraps = choice >= 243;
             columns = widths[choice % std::size(widths)];
+            screen.on_resize = rewraps ? resize_rule::rewrap : resize_rule::keep_rows;
             resize_screen(screen, columns);
             make_room(screen, label.size(), editor);
-            change_width(editor, columns, echo);
+            if (rewraps) {
+                feed_screen(screen, "\x1b[H\x1b[2J" + label);
+                show_line_again(editor, columns, echo);
+            } else {
+                change_width(editor, columns, echo);
+            }
             carry_out(screen, echo);
             require_shown(screen, label, editor);
             continue;

@@ -2,10 +2,13 @@
 // the longest address PING takes, 122 characters behind the 9 columns of the
 // label, is edited across the row's end, and after every step the terminal
 // model shows exactly the label and the line, the cursor on its character;
-// what runs is the line shown. The same through changes of the window's width.
+// what runs is the line shown. Through changes of the window's width the
+// screen is drawn again whole, on terminals that keep their rows and on those
+// that rewrap them.
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "pty_session.h"
 #include "recording_program.h"
 #include "support/plain_prompt.h"
+#include "support/resize_cases.h"
 #include "support/terminal_screen.h"
 #include "test_environment.h"
 
@@ -37,8 +41,9 @@ struct window_change {
 };
 
 // The screen the program's output makes, with the window's changes of width.
-terminal_screen screen_of(const pty_session& session, const std::vector<window_change>& changes) {
-    terminal_screen screen = blank_screen(rows, columns);
+terminal_screen screen_of(const pty_session& session, const std::vector<window_change>& changes,
+                          int height = rows, resize_rule on_resize = resize_rule::keep_rows) {
+    terminal_screen screen = blank_screen(height, columns, screen_encoding::utf8, on_resize);
     std::size_t fed = 0;
     for (const window_change& change : changes) {
         feed_screen(screen, session.output.substr(fed, change.output_before - fed));
@@ -145,28 +150,86 @@ TEST(AddressPrompt, TheLongestAddressEditedAcrossTheRowsEndShowsExactlyTheLineTh
     EXPECT_EQ(file_lines(record).back(), "ping " + line.text);
 }
 
-// SIGWINCH while the prompt waits for a key: the line is shown again at once,
-// whole, on the new width, the cursor where it was; typing goes on there.
-TEST(AddressPrompt, AResizeWhileTheLineIsTypedShowsItAgainAtOnce) {
-    const std::string record = fresh_file_path("commands");
-    pty_session session;
-    const int label_row = start_at_the_prompt(session, record);
-    ASSERT_FALSE(testing::Test::HasFailure());
-    expected_line line{longest_address(), 50};
-    type_and_expect(session, label_row, line.text + "\x1b[H" + repeated("\x1b[C", 50), line);
-    std::vector<window_change> changes;
-    for (const int width : {40, 20, 100}) {
-        SCOPED_TRACE("resized to " + std::to_string(width) + " columns");
-        changes.push_back({session.output.size(), width});
-        const winsize size{rows, static_cast<unsigned short>(width), 0, 0};
-        ASSERT_EQ(::ioctl(session.master, TIOCSWINSZ, &size), 0);
-        ASSERT_NO_FATAL_FAILURE(type_and_expect(session, label_row, "", line, changes));
-        line.text[line.cursor++] = 'Z';  // Delete and a character: the address stays 122 long
-        ASSERT_NO_FATAL_FAILURE(type_and_expect(session, label_row, "\x1b[3~Z", line, changes));
+// SIGWINCH while the prompt waits for a key: the whole screen is drawn again
+// at once on the new width (the prompt's line above the label, the label, the
+// line, the cursor where it was), whether the terminal kept its rows or
+// rewrapped them; typing goes on there.
+class PromptResize : public testing::TestWithParam<resize_rule> {};
+
+// Waits until the model, fed the output with the window's changes, shows
+// the prompt written plainly on a cleared screen.
+void expect_prompt_shown(pty_session& session, const std::vector<window_change>& changes, int width,
+                         const resize_step& step) {
+    const plain_screen wanted = prompt_written_plainly(resize_case_rows, width, step.line, step.cursor);
+    const auto deadline = std::chrono::steady_clock::now() + default_deadline;
+    for (;;) {
+        const terminal_screen screen = screen_of(session, changes, resize_case_rows, PromptResize::GetParam());
+        const bool shown = screen_rows(screen) == wanted.rows && screen.row == wanted.cursor_row &&
+                           std::min(screen.column, width - 1) == std::min(wanted.cursor_column, width - 1);
+        if (shown) return;
+        std::string seen;
+        for (const std::string& row : screen_rows(screen)) seen += row + "|\n";
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+            << "the screen shows\n" << seen << "cursor " << screen.row << "," << screen.column << ", wanted "
+            << wanted.cursor_row << "," << wanted.cursor_column;
+        ASSERT_TRUE(collect_output_for(session, std::chrono::milliseconds(20))) << seen;
     }
+}
+
+// The program at the PING menu, 80 columns wide; the built-in "cls" clears for real.
+void start_at_the_ping_menu(pty_session& session) {
+    pty_options options = program_with(test_environment());
+    options.rows = resize_case_rows;
+    options.columns = resize_case_start_columns;
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
     send_bytes(session, "\r");
-    ASSERT_TRUE(wait_for_text(session, "なにかキーを押してください"));
-    EXPECT_EQ(file_lines(record).back(), "ping " + line.text);
+    ASSERT_TRUE(wait_for_text(session, "(*)目的のサーバーが稼働状態か調べる"));
+}
+
+void resize_window(const pty_session& session, int width) {
+    const winsize size{resize_case_rows, static_cast<unsigned short>(width), 0, 0};
+    ASSERT_EQ(::ioctl(session.master, TIOCSWINSZ, &size), 0);
+}
+
+TEST_P(PromptResize, ShowsTheWholePromptOnceOnTheNewWidth) {
+    for (const resize_case& test : prompt_resize_cases()) {
+        SCOPED_TRACE(test.name);
+        pty_session session;
+        ASSERT_NO_FATAL_FAILURE(start_at_the_ping_menu(session));
+        send_bytes(session, "\r");
+        ASSERT_TRUE(wait_for_text(session, "\r\n" + label));
+        std::vector<window_change> changes;
+        int width = resize_case_start_columns;
+        for (const resize_step& step : test.steps) {
+            SCOPED_TRACE("to " + std::to_string(step.columns) + " columns");
+            send_bytes(session, step.typed);
+            ASSERT_NO_FATAL_FAILURE(expect_prompt_shown(session, changes, width, step));
+            changes.push_back({session.output.size(), step.columns});
+            width = step.columns;
+            ASSERT_NO_FATAL_FAILURE(resize_window(session, width));
+            ASSERT_NO_FATAL_FAILURE(expect_prompt_shown(session, changes, width, step));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTerminals, PromptResize, testing::Values(resize_rule::keep_rows, resize_rule::rewrap),
+                         [](const testing::TestParamInfo<resize_rule>& rule) {
+                             return std::string(rule.param == resize_rule::rewrap ? "ThatRewrap" : "ThatKeepRows");
+                         });
+
+// A menu cut by a narrower window comes back whole when it widens again.
+TEST(MenuResize, DrawsAWaitingMenuAgain) {
+    pty_session session;
+    ASSERT_NO_FATAL_FAILURE(start_at_the_ping_menu(session));
+    for (const int width : {30, 80}) {
+        session.searched_up_to = session.output.size();
+        ASSERT_NO_FATAL_FAILURE(resize_window(session, width));
+        ASSERT_TRUE(wait_for_text(session, "\x1b[H\x1b[2J")) << "a clear, at " << width;
+        ASSERT_TRUE(wait_for_text(session, "(*)目的のサーバーが稼働状態か調べる")) << "the menu again";
+    }
+    send_bytes(session, "\x1b[B");
+    ASSERT_TRUE(wait_for_text(session, "(*)アドレスの解決")) << "the keys go on";
 }
 
 // Pasted lines with characters of two columns and of none (an emoji, NFD

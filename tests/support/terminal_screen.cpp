@@ -14,6 +14,7 @@ std::size_t cell_index(const terminal_screen& screen, int row, int column) {
 
 void erase(terminal_screen& screen, int from_row, int from_column, int to_row, int to_column) {
     const std::size_t to = cell_index(screen, to_row, to_column);
+    // A wrapped row stays wrapped, as in tmux: its erased cells are blanks of the line.
     for (std::size_t at = cell_index(screen, from_row, from_column); at < to; ++at) screen.cells[at].assign(1, ' ');
 }
 
@@ -28,6 +29,8 @@ void line_feed(terminal_screen& screen) {
     }
     screen.cells.erase(screen.cells.begin(), screen.cells.begin() + screen.columns);
     screen.cells.resize(cell_index(screen, screen.rows, 0), " ");
+    screen.wrapped_after.erase(screen.wrapped_after.begin());
+    screen.wrapped_after.push_back(0);
 }
 
 // A character of no width joins the one in the cell before the cursor (the
@@ -45,6 +48,7 @@ void put_character(terminal_screen& screen, std::string_view bytes, int width) {
         return;
     }
     if (screen.column + width > screen.columns) {
+        screen.wrapped_after[static_cast<std::size_t>(screen.row)] = std::min(screen.column, screen.columns);
         screen.column = 0;
         line_feed(screen);
     }
@@ -164,17 +168,21 @@ std::size_t next_character(const terminal_screen& screen, std::string_view bytes
 
 }  // namespace
 
-terminal_screen blank_screen(int rows, int columns, screen_encoding encoding) {
+terminal_screen blank_screen(int rows, int columns, screen_encoding encoding, resize_rule on_resize) {
     terminal_screen screen;
     screen.rows = rows;
     screen.columns = columns;
     screen.encoding = encoding;
+    screen.on_resize = on_resize;
     screen.cells.assign(cell_index(screen, rows, 0), " ");
+    screen.wrapped_after.assign(static_cast<std::size_t>(rows), 0);
     return screen;
 }
 
-void resize_screen(terminal_screen& screen, int columns) {
-    terminal_screen resized = blank_screen(screen.rows, columns, screen.encoding);
+namespace {
+
+void keep_rows(terminal_screen& screen, int columns) {
+    terminal_screen resized = blank_screen(screen.rows, columns, screen.encoding, screen.on_resize);
     for (int row = 0; row < screen.rows; ++row) {
         for (int column = 0; column < std::min(columns, screen.columns); ++column)
             resized.cells[cell_index(resized, row, column)] = screen.cells[cell_index(screen, row, column)];
@@ -183,6 +191,94 @@ void resize_screen(terminal_screen& screen, int columns) {
     resized.column = std::min(screen.column, std::min(screen.columns, columns) - 1);
     resized.pending = screen.pending;
     screen = std::move(resized);
+}
+
+// A line of the screen: the rows it wrapped into, joined, trailing blanks
+// left out but up to the cursor on its line.
+struct joined_line {
+    std::vector<std::string> cells;
+    std::size_t cursor = std::string::npos;  // cells before the cursor, on the cursor's line
+};
+
+std::vector<joined_line> joined_lines(const terminal_screen& screen) {
+    std::vector<joined_line> lines(1);
+    for (int row = 0; row < screen.rows; ++row) {
+        joined_line& line = lines.back();
+        if (row == screen.row) line.cursor = line.cells.size() + static_cast<std::size_t>(screen.column);
+        const int wrapped_after = screen.wrapped_after[static_cast<std::size_t>(row)];
+        const int used_columns = wrapped_after > 0 ? wrapped_after : screen.columns;
+        for (int column = 0; column < used_columns; ++column)
+            line.cells.push_back(screen.cells[cell_index(screen, row, column)]);
+        if (wrapped_after == 0 || row + 1 == screen.rows) {
+            std::size_t used = line.cells.size();
+            while (used > 0 && line.cells[used - 1] == " ") --used;
+            if (line.cursor != std::string::npos) used = std::max(used, std::min(line.cursor, line.cells.size()));
+            line.cells.resize(used);
+            if (row + 1 < screen.rows) lines.emplace_back();
+        }
+    }
+    // Empty rows below the cursor are no lines to keep: they give way first.
+    while (lines.size() > 1 && lines.back().cells.empty() && lines.back().cursor == std::string::npos) lines.pop_back();
+    return lines;
+}
+
+void rewrap(terminal_screen& screen, int columns) {
+    const std::vector<joined_line> lines = joined_lines(screen);
+    // Laid out on as many rows as it takes, then the top ones dropped.
+    terminal_screen laid = blank_screen(0, columns, screen.encoding, screen.on_resize);
+    int cursor_row = 0;
+    int cursor_column = 0;
+    const auto new_row = [&laid] {
+        ++laid.rows;
+        laid.cells.resize(cell_index(laid, laid.rows, 0), " ");
+        laid.wrapped_after.push_back(0);
+    };
+    for (const joined_line& line : lines) {
+        new_row();
+        int column = 0;
+        for (std::size_t at = 0; at <= line.cells.size(); ++at) {
+            const bool end = at == line.cells.size();
+            if (!end && line.cells[at].empty()) continue;  // behind a wide character, placed with it
+            const int width = !end && at + 1 < line.cells.size() && line.cells[at + 1].empty() ? 2 : 1;
+            if (!end && column + width > columns) {
+                laid.wrapped_after.back() = column;
+                new_row();
+                column = 0;
+            }
+            // On its character where it goes; behind the line, where the line ends.
+            if (at == line.cursor) {
+                cursor_row = laid.rows - 1;
+                cursor_column = column;
+            }
+            if (end) break;
+            laid.cells[cell_index(laid, laid.rows - 1, column)] = line.cells[at];
+            if (width == 2) laid.cells[cell_index(laid, laid.rows - 1, column + 1)].clear();
+            column += width;
+        }
+    }
+    // As tmux: the cursor keeps its row where the lines above it grew; the
+    // rows they no longer leave room for go off the top.
+    const int dropped = std::max(0, std::max(cursor_row - screen.row, cursor_row + 1 - screen.rows));
+    terminal_screen resized = blank_screen(screen.rows, columns, screen.encoding, screen.on_resize);
+    for (int row = 0; row < screen.rows && row + dropped < laid.rows; ++row) {
+        for (int column = 0; column < columns; ++column)
+            resized.cells[cell_index(resized, row, column)] = laid.cells[cell_index(laid, row + dropped, column)];
+        resized.wrapped_after[static_cast<std::size_t>(row)] = laid.wrapped_after[static_cast<std::size_t>(row) + static_cast<std::size_t>(dropped)];
+    }
+    resized.row = cursor_row - dropped;
+    resized.column = cursor_column;  // columns: the pending wrap, kept
+    resized.pending = screen.pending;
+    screen = std::move(resized);
+}
+
+}  // namespace
+
+void resize_screen(terminal_screen& screen, int columns) {
+    if (screen.on_resize == resize_rule::rewrap) {
+        rewrap(screen, columns);
+    } else {
+        keep_rows(screen, columns);
+    }
 }
 
 void feed_screen(terminal_screen& screen, std::string_view bytes) {

@@ -12,7 +12,13 @@
 // wrap); a full-width character that does not fit in the last column goes to
 // the next row and the last column stays as it was; a backspace stops at
 // column 0; a line feed or a cursor move from the pending wrap leaves the
-// cursor in the last column.
+// cursor in the last column. A character's width is the program's own
+// (display_width), so the model counts columns as the terminals it follows.
+//
+// On a resize the model is xterm, which keeps every row as it stands, or a
+// terminal that rewraps (tmux, screen, VTE, kitty, alacritty, Windows
+// Terminal): the rows a line wrapped into are joined and wrapped again on
+// the new width, and the cursor moves with its character.
 #pragma once
 
 #include <string>
@@ -22,20 +28,30 @@
 // The encodings the model reads characters in, each with its own rules.
 enum class screen_encoding { utf8, euc_jp, shift_jis };
 
+enum class resize_rule { keep_rows, rewrap };
+
 struct terminal_screen {
     int rows = 25;
     int columns = 80;
     screen_encoding encoding = screen_encoding::utf8;
+    resize_rule on_resize = resize_rule::keep_rows;
     std::vector<std::string> cells;  // row by row, one character's bytes each; "" behind a wide one
+    std::vector<int> wrapped_after;  // per row: the columns used when a character went on to the next row, else 0
     int row = 0;
     int column = 0;       // == columns: the pending wrap, the next character goes to the next line
     std::string pending;  // the unfinished sequence or character at the end of the last bytes
 };
 
-terminal_screen blank_screen(int rows, int columns, screen_encoding encoding = screen_encoding::utf8);
+terminal_screen blank_screen(int rows, int columns, screen_encoding encoding = screen_encoding::utf8,
+                             resize_rule on_resize = resize_rule::keep_rows);
 
-// The window made columns wide, as xterm does: every row keeps what fits and
-// no line is wrapped anew; the cursor keeps its row, its column at most the last.
+// The window made columns wide. As xterm: every row keeps what fits and no
+// line is wrapped anew; the cursor keeps its row, its column at most the
+// last. Rewrapping: each line (the rows it wrapped into, joined) is wrapped
+// again from the top, a wide character that does not fit going to the next
+// row; the cursor stays on its character, and on its row where the lines
+// above it now take more rows: those that no longer fit go off the top (as
+// tmux does; the tests hold the model to tmux).
 void resize_screen(terminal_screen& screen, int columns);
 
 // Applies the bytes, which may end inside a sequence or a character.

@@ -64,6 +64,42 @@ TEST(TerminalScreen, ResizesAsXtermDoes) {
     EXPECT_EQ(screen_rows(screen), (std::vector<std::string>{"0123", "abcxyz", ""}));
 }
 
+// As tmux: the rows a line wrapped into are one line again, laid out anew; a
+// line broken by the program stays broken; the cursor stays on its character,
+// and on its row when the lines above it grow, which push the top rows off.
+// (The tmux group holds the model to tmux itself.)
+TEST(TerminalScreen, RewrapsAsTerminalsThatRewrapDo) {
+    struct rewrap_case {
+        const char* name;
+        std::string fed;  // on a 3 by 10 screen
+        int columns;
+        std::vector<std::string> rows;
+        int row, column;  // the cursor's
+    };
+    const rewrap_case cases[] = {
+        {"narrower: a wrapped line takes more rows, the top ones go", "0123456789ab\r\nxyz", 4,
+         {"4567", "89ab", "xyz"}, 2, 3},
+        {"wider: the wrapped rows join, the broken line stays", "0123456789ab\r\nxyz", 12,
+         {"0123456789ab", "xyz", ""}, 1, 3},
+        {"the cursor inside a line moves with its character", "0123456789ab\x1b[1;3H", 4,
+         {"0123", "4567", "89ab"}, 0, 2},
+        {"a wide character that did not fit joins without the blank it left", "123456789ネ", 12,
+         {"123456789ネ", "", ""}, 0, 11},
+        {"a wide character that does not fit goes to the next row, the cursor keeps its row", "1234ネ5", 5,
+         {"ネ5", "", ""}, 0, 3},
+        {"an erased row's end stays in the line, as blanks", "0123456789ab\x1b[1;5H\x1b[K\x1b[2;3H", 4,
+         {"", "  ab", ""}, 1, 4},
+    };
+    for (const rewrap_case& test : cases) {
+        terminal_screen screen = blank_screen(3, 10, screen_encoding::utf8, resize_rule::rewrap);
+        feed_screen(screen, test.fed);
+        resize_screen(screen, test.columns);
+        EXPECT_EQ(screen_rows(screen), test.rows) << test.name;
+        EXPECT_EQ(screen.row, test.row) << test.name;
+        EXPECT_EQ(screen.column, test.column) << test.name;
+    }
+}
+
 TEST(TerminalScreen, ReadsEucJpAndShiftJis) {
     terminal_screen euc = blank_screen(2, 5, screen_encoding::euc_jp);
     feed_screen(euc, "\x8e\xb1\xc6\xfc\x8f\xb0\xa1" "a");  // half-width ｱ, 日, a supplement character, a

@@ -45,10 +45,12 @@ int run_command(const char* command_line) {
     // The rest of a typed line is never a later address. Held output goes out
     // when a program starts (spawn) or the next text is written.
     drop_typed_line();
+    const bool clears = std::string_view(command_line) == "cls";
+    if (!clears) stop_screen_record();
     const int status = run_through_interpreter(command_line);
     // What is shown again after a stop starts here: a whole screen after a
     // clear, else what the program writes below the command's output.
-    start_screen_record(std::string_view(command_line) == "cls");
+    start_screen_record(clears);
     return status;
 }
 

@@ -8,6 +8,7 @@
 #include "console/posix/held_output.h"
 #include "console/posix/tty_control.h"
 #include "console/posix/text_output.h"
+#include "console/posix/window_changes.h"
 
 namespace {
 
@@ -31,12 +32,16 @@ bool console_start() {
     open_closed_standard_descriptors();
     choose_output_encoding();
     std::string reason;
-    if (open_terminal(reason)) return true;
+    if (open_terminal(reason)) {
+        start_noting_window_changes();
+        return true;
+    }
     write_out(STDERR_FILENO, "netomiru: 端末 /dev/tty を開けません: " + reason + "\n");
     return false;
 }
 
 void console_stop() {
     send_held_output();  // the end: nothing else would
+    stop_noting_window_changes();
     restore_terminal();
 }

@@ -17,8 +17,8 @@ namespace {
 // held: a write takes them out of it.
 std::string held_output;
 
-// After a SIGCONT: the screen again, once.
-void show_screen_again_if_continued() {
+// After a SIGCONT, or a change of the window's size: the screen again, once.
+void show_screen_again_if_due() {
     std::string again;
     if (!take_screen_to_show_again(again)) return;
     const int fd = terminal_fd();
@@ -26,11 +26,11 @@ void show_screen_again_if_continued() {
 }
 
 // The one place for what must be on the screen before the program waits
-// for a key or a line: after a stop, the screen again too. Never between the
+// for a key or a line: after a stop or a resize, the screen again too. Never between the
 // tools of one command, whose output is on the screen.
 void before_waiting() {
     send_held_output();
-    show_screen_again_if_continued();
+    show_screen_again_if_due();
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "console/posix/line_input.h"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,8 +10,10 @@
 #include "console/posix/key_input.h"
 #include "console/terminal/line_editor.h"
 #include "console/posix/held_output.h"
+#include "console/posix/screen_record.h"
 #include "console/posix/tty_control.h"
 #include "console/posix/text_output.h"
+#include "console/posix/window_changes.h"
 #include "console/token_reader.h"
 
 namespace {
@@ -21,20 +22,9 @@ token_input typed;
 line_history earlier_lines;  // for Up and Down, as long as the program runs
 bool prompt_ended = false;   // Ctrl+D: this prompt has no line, a later one may
 
-// The window's width, 0 when the terminal does not tell.
-int window_columns() {
-    winsize size{};
-    return ::ioctl(terminal_fd(), TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
-}
-
-volatile std::sig_atomic_t window_changed = 0;
-
-void note_window_change(int /*signal*/) { window_changed = 1; }
-
 // While the prompt reads, SIGWINCH is blocked but while it waits for a key,
 // so that a change of the window's size ends that wait and nothing else.
 struct window_watch {
-    struct sigaction found_action {};
     sigset_t found_mask{};
     sigset_t waiting_mask{};  // the found mask, SIGWINCH let through
 };
@@ -46,27 +36,39 @@ void start_watching_window(window_watch& watch) {
     block_signals(window_signal, watch.found_mask);
     watch.waiting_mask = watch.found_mask;
     sigdelset(&watch.waiting_mask, SIGWINCH);
-    struct sigaction action {};
-    action.sa_handler = note_window_change;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGWINCH, &action, &watch.found_action);
-    window_changed = 0;
 }
 
-// A change that came meanwhile goes to the found action, normally ignored.
-void stop_watching_window(const window_watch& watch) {
-    ::sigaction(SIGWINCH, &watch.found_action, nullptr);
-    ::sigprocmask(SIG_SETMASK, &watch.found_mask, nullptr);
-}
+// A change that came meanwhile is seen by the next wait for a key.
+void stop_watching_window(const window_watch& watch) { ::sigprocmask(SIG_SETMASK, &watch.found_mask, nullptr); }
 
-// Waits until read_key has a key or the window's size has changed; true for a key.
-bool wait_for_key_or_new_width(const window_watch& watch) {
+enum class prompt_wake { key, resized, continued };
+
+// Waits until read_key has a key, or the screen is to be shown again: the
+// window's size changed, or the program went on after a stop.
+prompt_wake wait_for_key_or_new_screen(const window_watch& watch) {
     const int fd = terminal_fd();
-    if (key_waits_in_decoder()) return true;
+    if (key_waits_in_decoder()) return prompt_wake::key;
     for (;;) {
-        if (window_changed != 0) return false;
+        const bool resized = take_window_change();
+        const bool continued = take_continue_notice();
+        if (resized) return prompt_wake::resized;
+        if (continued) return prompt_wake::continued;
         const int ready = wait_for_input_letting_through(fd, watch.waiting_mask);
-        if (ready > 0 || (ready < 0 && errno != EINTR)) return true;  // a key, or an error read_key meets too
+        if (ready > 0 || (ready < 0 && errno != EINTR)) return prompt_wake::key;  // or an error read_key meets too
+    }
+}
+
+// The whole screen again, on the window's width now: the record up to the
+// label, which the terminal lays out itself, and the line drawn anew behind
+// it; the rows the terminal holds now, rewrapped or not, count for nothing.
+// Where the record does not hold the whole screen, the label and the line
+// are drawn again from the row the label started on.
+void show_prompt_again(line_editor& editor, bool resized, std::string& echo) {
+    const int columns = window_columns();
+    if (screen_up_to_prompt(resized, echo)) {
+        show_line_again(editor, columns, echo);
+    } else {
+        change_width(editor, columns, echo);
     }
 }
 
@@ -76,15 +78,16 @@ bool wait_for_key_or_new_width(const window_watch& watch) {
 line_outcome edit_terminal_line(line_editor& editor) {
     window_watch watch;
     start_watching_window(watch);
+    start_prompt_record();
     std::string echo;
     line_outcome outcome = line_outcome::editing;
     while (outcome == line_outcome::editing) {
         echo.clear();
-        if (wait_for_key_or_new_width(watch)) {
+        const prompt_wake wake = wait_for_key_or_new_screen(watch);
+        if (wake == prompt_wake::key) {
             outcome = edit_line(editor, earlier_lines, read_key(), echo);
         } else {
-            window_changed = 0;
-            change_width(editor, window_columns(), echo);
+            show_prompt_again(editor, wake == prompt_wake::resized, echo);
         }
         write_to_terminal(echo);
     }
@@ -92,9 +95,22 @@ line_outcome edit_terminal_line(line_editor& editor) {
     return outcome;
 }
 
+// The line as the prompt left it, for the screen record.
+std::string line_as_left(const line_editor& editor, line_outcome outcome) {
+    const bool left_by_line_break = outcome == line_outcome::delivered || outcome == line_outcome::input_ended;
+    line_editor drawn = editor;
+    if (left_by_line_break) drawn.cursor = drawn.characters.size();
+    std::string drawing;
+    show_line_again(drawn, drawn.columns, drawing);
+    if (left_by_line_break) drawing += '\n';
+    return drawing;
+}
+
 bool read_terminal_line(std::string& line) {
     line_editor editor = new_line(terminal_encoding(), window_columns(), text_on_terminal_row());
-    switch (edit_terminal_line(editor)) {
+    const line_outcome outcome = edit_terminal_line(editor);
+    end_prompt_record(line_as_left(editor, outcome));
+    switch (outcome) {
     case line_outcome::editing:
     case line_outcome::delivered:
         note_terminal_line_break();

@@ -1,8 +1,11 @@
 #include "console/posix/screen_record.h"
 
+#include <unistd.h>
+
 #include <string>
 
 #include "console/posix/tty_control.h"
+#include "console/posix/window_changes.h"
 
 namespace {
 
@@ -11,22 +14,38 @@ constexpr std::size_t longest_record = std::size_t{64} * 1024;
 
 // Home and clear, without the scrollback: the shell's lines stay above.
 constexpr std::string_view clear_for_showing_again = "\x1b[H\x1b[2J";
+// On a new width the scrollback goes too, as with the built-in "cls" that
+// started the screen: a terminal that rewraps pushes the rows it rewrapped
+// there, and a clear pushes the screen there in tmux and VTE.
+constexpr std::string_view clear_for_new_width = "\x1b[H\x1b[2J\x1b[3J";
 
 std::string record;
 bool record_after_clear = false;
 bool record_whole = true;
+bool prompt_editing = false;
+
+bool holds_whole_screen() { return record_after_clear && record_whole; }
 
 }  // namespace
 
 void start_screen_record(bool after_clear) {
     take_continue_notice();
+    take_window_change();  // one during a command: its output is on the screen
     record.clear();
-    record_after_clear = after_clear;
+    // A clear written to standard output reached the screen only if that is the terminal.
+    record_after_clear = after_clear && is_the_terminal(STDOUT_FILENO);
     record_whole = true;
+    prompt_editing = false;
+}
+
+void stop_screen_record() {
+    record_whole = false;
+    record.clear();
+    prompt_editing = false;
 }
 
 void note_shown(int fd, std::string_view terminal_bytes) {
-    if (!record_whole || !is_the_terminal(fd)) return;
+    if (prompt_editing || !record_whole || !is_the_terminal(fd)) return;
     if (record.size() + terminal_bytes.size() > longest_record) {
         record_whole = false;
         record.clear();
@@ -36,8 +55,25 @@ void note_shown(int fd, std::string_view terminal_bytes) {
 }
 
 bool take_screen_to_show_again(std::string& bytes) {
-    if (!take_continue_notice() || !record_whole) return false;
-    bytes = record_after_clear ? std::string(clear_for_showing_again) : std::string();
+    if (prompt_editing) return false;
+    const bool continued = take_continue_notice();
+    const bool resized = take_window_change() && holds_whole_screen();
+    if ((!continued && !resized) || !record_whole) return false;
+    bytes.clear();
+    if (record_after_clear) bytes = resized ? clear_for_new_width : clear_for_showing_again;
     bytes += record;
     return true;
+}
+
+void start_prompt_record() { prompt_editing = true; }
+
+bool screen_up_to_prompt(bool resized, std::string& terminal_bytes) {
+    if (!holds_whole_screen()) return false;
+    terminal_bytes = std::string(resized ? clear_for_new_width : clear_for_showing_again) + record;
+    return true;
+}
+
+void end_prompt_record(std::string_view line_drawing) {
+    prompt_editing = false;
+    note_shown(terminal_fd(), line_drawing);
 }

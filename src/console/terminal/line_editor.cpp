@@ -201,6 +201,14 @@ void show_from(line_editor& editor, std::size_t first, std::string& echo) {
     show_cursor(editor, echo);
 }
 
+// On a screen that shows nothing from the cursor on, with the cursor where
+// the items before first end: the items from first on and the cursor in place.
+void show_whole_from(line_editor& editor, std::size_t first, std::string& echo) {
+    for (std::size_t index = first; index < item_count(editor); ++index) write_item(editor, index, echo);
+    editor.shown_end = editor.terminal_cursor;
+    show_cursor(editor, echo);
+}
+
 bool continues_character(character_encoding encoding, unsigned char byte) {
     switch (encoding) {
     case character_encoding::utf8:
@@ -467,9 +475,13 @@ void change_width(line_editor& editor, int columns, std::string& echo) {
     echo += "\x1b[J";
     editor.columns = usable;
     editor.terminal_cursor = editor.shown_end = screen_spot{};
-    for (std::size_t index = 0; index < item_count(editor); ++index) write_item(editor, index, echo);
-    editor.shown_end = editor.terminal_cursor;
-    show_cursor(editor, echo);
+    show_whole_from(editor, 0, echo);
+}
+
+void show_line_again(line_editor& editor, int columns, std::string& echo) {
+    editor.columns = usable_columns(columns);
+    editor.terminal_cursor = editor.shown_end = spot_behind(editor, editor.label.size());
+    show_whole_from(editor, editor.label.size(), echo);
 }
 
 std::string line_text(const line_editor& editor) {

@@ -94,5 +94,11 @@ line_outcome edit_line(line_editor& editor, line_history& history, int code, std
 // is made again.
 void change_width(line_editor& editor, int columns, std::string& echo);
 
+// The screen was drawn again up to the label, on a window columns wide, and
+// the cursor stands behind the label: the line is shown whole behind it, the
+// cursor where it was in the line. However the terminal rewrapped its rows on
+// the resize, nothing of the earlier echo matters.
+void show_line_again(line_editor& editor, int columns, std::string& echo);
+
 // The line as it stands, without a line break.
 std::string line_text(const line_editor& editor);
