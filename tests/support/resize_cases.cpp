@@ -1,5 +1,8 @@
 #include "support/resize_cases.h"
 
+#include <utility>
+
+#include "console/character_encoding.h"
 #include "console/line_breaks.h"
 #include "support/plain_prompt.h"
 #include "support/terminal_screen.h"
@@ -20,7 +23,8 @@ std::string long_line() {
     return line;
 }
 
-std::vector<std::string> utf8_characters(std::string_view text) {
+// The line's whole characters: a character of no width joins the one before it.
+std::vector<std::string> utf8_clusters(std::string_view text) {
     std::vector<std::string> characters;
     for (char byte : text) {
         if ((static_cast<unsigned char>(byte) & 0xC0) == 0x80 && !characters.empty()) {
@@ -29,13 +33,24 @@ std::vector<std::string> utf8_characters(std::string_view text) {
             characters.emplace_back(1, byte);
         }
     }
-    return characters;
+    std::vector<std::string> clusters;
+    for (std::string& character : characters) {
+        if (!clusters.empty() && display_width(character_encoding::utf8, character) == 0) {
+            clusters.back() += character;
+        } else {
+            clusters.push_back(std::move(character));
+        }
+    }
+    return clusters;
 }
 
 const std::string home = "\x1b[H";
 const std::string right = "\x1b[C";
 const std::string sixty = repeated("0123456789", 6);
 const std::string wide_line = "アイウエオカキクケコサシスセソタチツテト";  // 20 characters, 40 columns
+const std::string rocket_line = "a\xF0\x9F\x9A\x80" "b";                // a, U+1F680 (two columns), b
+const std::string nfd_kana_line = "\xE3\x81\x8B\xE3\x82\x99\xE3\x81\x9F";  // か U+3099 た
+const std::string zwj_line = "a\xE2\x80\x8D" "b";                        // a, ZWJ, b
 
 }  // namespace
 
@@ -56,6 +71,12 @@ const std::vector<resize_case>& prompt_resize_cases() {
           {"X", 100, sixty.substr(0, 10) + "X" + sixty.substr(10), 11}}},
         {"wide characters where one does not fit in the last column",
          {{wide_line, 21, wide_line, 20}, {home + right, 80, wide_line, 1}}},
+        {"an emoji of two columns, then an insert at the start",
+         {{rocket_line, 20, rocket_line, 3}, {home + "X", 80, "X" + rocket_line, 1}}},
+        {"a kana and its combining mark are one character",
+         {{nfd_kana_line, 20, nfd_kana_line, 2}, {home + "X", 80, "X" + nfd_kana_line, 1}}},
+        {"a zero-width joiner joins the character before it",
+         {{zwj_line, 20, zwj_line, 2}, {home + "X", 80, "X" + zwj_line, 1}}},
     };
     return cases;
 }
@@ -64,7 +85,7 @@ plain_screen prompt_written_plainly(int rows, int columns, std::string_view line
     terminal_screen above = blank_screen(rows, columns);
     for (const std::string& prompt_line : ping_prompt_lines) feed_screen(above, crlf_line_breaks(prompt_line + "\n"));
     line_editor editor;
-    editor.characters = utf8_characters(line);
+    editor.characters = utf8_clusters(line);
     editor.cursor = cursor;
     const plain_prompt plain = written_plainly(above, above.row, ping_label, editor);
     plain_screen expected{screen_rows(plain.screen), plain.cursor_row, plain.cursor_column};

@@ -61,8 +61,17 @@ void start_program(tmux_terminal& terminal) {
     ASSERT_TRUE(menu_shown(wait_for_screen(terminal, menu_shown))) << "the main menu";
 }
 
+// tmux keeps a zero-width joiner in its cells only between emoji; elsewhere
+// capture-pane shows the line without it, though the cursor stands as wanted.
+std::string without_lone_joiner(std::string row) {
+    const std::string joiner = "\xE2\x80\x8D";
+    for (std::size_t at = row.find(joiner); at != std::string::npos; at = row.find(joiner, at)) row.erase(at, joiner.size());
+    return row;
+}
+
 void expect_prompt(const tmux_terminal& terminal, int width, const resize_step& step) {
-    const plain_screen wanted = prompt_written_plainly(resize_case_rows, width, step.line, step.cursor);
+    plain_screen wanted = prompt_written_plainly(resize_case_rows, width, step.line, step.cursor);
+    for (std::string& row : wanted.rows) row = without_lone_joiner(row);
     const auto as_wanted = [&](const tmux_screen& screen) {
         return screen.rows == wanted.rows && screen.cursor_row == wanted.cursor_row &&
                screen.cursor_column == wanted.cursor_column;

@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-#include "console/posix/terminal.h"
+#include "console/posix/tty_control.h"
 
 namespace {
 
