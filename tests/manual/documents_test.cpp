@@ -121,6 +121,11 @@ std::vector<std::string> page_faults(const std::string& page, bool japanese) {
     return faults;
 }
 
+void replace_all(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
 std::string listed(const std::vector<std::string>& faults) {
     std::string text;
     for (const std::string& fault : faults) text += "\n  " + fault;
@@ -171,11 +176,11 @@ TEST(DocumentChecks, CatchARowOrAnEntryLeftOut) {
 
     std::string page = file_text(english_page_path);
     const std::string entry = menus().command_menus.front().entries.front();
-    for (std::size_t at; (at = page.find(entry)) != std::string::npos;) page.erase(at, entry.size());
+    replace_all(page, entry, "");
     EXPECT_EQ(page_faults(page, false), std::vector<std::string>{entry});
 
     std::string counted = file_text(japanese_page_path);
-    for (std::size_t at; (at = counted.find("五つのコマンド")) != std::string::npos;) counted.replace(at, 3, "六");
+    replace_all(counted, "五つのコマンド", "六つのコマンド");
     EXPECT_EQ(page_faults(counted, true), (std::vector<std::string>{"五つのコマンド", "no other count: 六つのコマンド"}));
 }
 
