@@ -1,8 +1,8 @@
 // The README and the manual pages against the program's own menus (walked
 // through the scripted console, see program_menus.h): the command table and
 // the lists of commands in the README, and in both pages every menu entry,
-// every command line and the number of commands; the help menu has a page
-// for every command. A new screen that one of them forgets fails here,
+// every command line and the number of commands; every command has its help
+// page, in its own menu and in the help menu. A new screen that one of them forgets fails here,
 // naming the file.
 #include <gtest/gtest.h>
 
@@ -136,7 +136,8 @@ TEST(ProgramMenus, AreFoundByTheWalk) {
     // The walk itself: what the documents are held to must not come out empty.
     EXPECT_GE(menus().main.entries.size(), menus().command_menus.size() + 3);  // help, about, quit
     EXPECT_FALSE(menus().command_menus.empty());
-    EXPECT_FALSE(menus().help_entries.empty());
+    EXPECT_FALSE(menus().help.entries.empty());
+    EXPECT_FALSE(menus().help.pages.empty());
     EXPECT_NE(std::find(menus().command_lines.begin(), menus().command_lines.end(), "ping X"), menus().command_lines.end());
     EXPECT_NE(std::find(menus().command_lines.begin(), menus().command_lines.end(), "netstat -p udp"),
               menus().command_lines.end());
@@ -156,11 +157,24 @@ TEST(Documents, EachManualPageNamesEveryEntryEveryCommandLineAndTheNumberOfComma
     }
 }
 
-TEST(Documents, TheHelpMenuHasAnEntryForEveryCommand) {
-    for (const std::string& name : command_names(false)) {
-        const bool found = std::any_of(menus().help_entries.begin(), menus().help_entries.end(),
-                                       [&](const std::string& entry) { return entry.find(name) != std::string::npos; });
-        EXPECT_TRUE(found) << "src/app/help_menu.cpp: no help entry names " << name;
+// The help texts: each command menu shows a page headed 「NAME」, and the help
+// menu has an entry naming the command that shows that same page.
+TEST(HelpTexts, EveryCommandHasItsPageInItsMenuAndInTheHelpMenu) {
+    const std::vector<std::string> names = command_names(false);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        const std::string heading = "「" + names[i] + "」";
+        const std::vector<std::string>& pages = menus().command_menus[i].pages;
+        const auto page = std::find_if(pages.begin(), pages.end(),
+                                       [&](const std::string& text) { return text.find(heading) != std::string::npos; });
+        ASSERT_NE(page, pages.end()) << "src/screens/help_pages.cpp: the " << names[i] << " menu shows no page headed " << heading;
+        const std::vector<std::string>& entries = menus().help.entries;
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                                [&](const std::string& entry) { return entry.find(names[i]) != std::string::npos; }))
+            << "src/app/help_menu.cpp: no help entry names " << names[i];
+        const std::vector<std::string>& help_pages = menus().help.pages;
+        EXPECT_NE(std::find(help_pages.begin(), help_pages.end(), *page), help_pages.end())
+            << "src/app/help_menu.cpp: the help menu does not show the page of " << names[i];
     }
 }
 

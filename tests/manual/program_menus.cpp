@@ -37,14 +37,16 @@ void add_command_lines(std::vector<std::string>& lines, const std::string& place
 
 // The command lines that the entries of the menu reached by these keys run,
 // and those of a menu one of them opens (NETSTAT's TCP/UDP choice).
-void walk_menu(const std::vector<int>& to_menu, const program_menu& menu, const std::vector<std::string>& seen_titles,
+void walk_menu(const std::vector<int>& to_menu, program_menu& menu, const std::vector<std::string>& seen_titles,
                std::vector<std::string>& lines, const std::string& placeholder) {
     for (std::size_t entry = 0; entry < menu.entries.size(); ++entry) {
         const std::vector<int> chosen = with_entry(to_menu, entry);
         const std::vector<std::string> drawn = screens_after(chosen);
+        const bool ran_command = !commands_run().empty();
         add_command_lines(lines, placeholder);
         if (drawn.empty()) continue;
-        const program_menu opened = menu_of_screen(drawn.back());
+        program_menu opened = menu_of_screen(drawn.back());
+        if (opened.entries.empty() && !ran_command) menu.pages.push_back(drawn.back());
         const bool new_menu = !opened.entries.empty() && opened.title != menu.title &&
                               std::find(seen_titles.begin(), seen_titles.end(), opened.title) == seen_titles.end();
         if (new_menu) {
@@ -77,12 +79,12 @@ program_menus walk_program_menus(const std::string& address_placeholder) {
         const std::vector<int> to_menu = with_entry({}, entry);
         const std::vector<std::string> drawn = screens_after(to_menu);
         if (drawn.empty()) continue;
-        const program_menu menu = menu_of_screen(drawn.back());
+        program_menu menu = menu_of_screen(drawn.back());
         if (menu.entries.empty() || menu.title == found.main.title) continue;  // a page, or the end
         std::vector<std::string> lines;
         walk_menu(to_menu, menu, {found.main.title}, lines, address_placeholder);
         if (lines.empty()) {
-            found.help_entries = menu.entries;  // the one menu that runs no command
+            found.help = menu;
             continue;
         }
         found.command_menus.push_back(menu);

@@ -10,6 +10,7 @@
 struct program_menu {
     std::string title;
     std::vector<std::string> entries;
+    std::vector<std::string> pages;  // the text of each page its entries show (help pages)
 };
 
 struct program_menus {
@@ -19,8 +20,8 @@ struct program_menus {
     // Every command line the menus run, in order of first use, the typed
     // address replaced by the given placeholder.
     std::vector<std::string> command_lines;
-    // The help menu's entries (the main menu's entry 各コマンドのヘルプ).
-    std::vector<std::string> help_entries;
+    // The help menu (the main menu's entry 各コマンドのヘルプ): the one menu that runs no command.
+    program_menu help;
 };
 
 program_menus walk_program_menus(const std::string& address_placeholder);
