@@ -1,3 +1,4 @@
+# shellcheck shell=sh disable=SC2154  # the variables below come from scripts/check-packages
 # The DEB's checks, sourced by scripts/check-packages after it built the
 # packages: $deb, $version, $work and the check helpers come from there.
 echo "--- $deb"
@@ -133,6 +134,14 @@ for page in man/man1 man/ja/man1; do
   check "$page fits 80 columns" test "$(wc -L <"$work/page.txt")" -le 80
   check "$page passes groff -ww" empty "$(gzip -dc "$file" | groff -ww -z -k -man -Tutf8 2>&1)"
 done
+
+# In the C locale (su -, a minimal system) man renders for ASCII: the English
+# page gives its glosses in place of the Japanese texts, without a warning.
+LC_ALL=C MANWIDTH=80 man -l "$work/root/usr/share/man/man1/netomiru.1.gz" >"$work/page.txt" 2>"$work/page.err" || true
+check "man/man1 renders without warnings in the C locale" test ! -s "$work/page.err"
+head -n 5 "$work/page.err"
+check "man/man1 in the C locale shows the glosses of the menus' texts" \
+  sh -c "grep -q '\[help for each command\]' '$work/page.txt' && grep -q '^ *\[is the server up\]' '$work/page.txt'"
 
 # Japanese lines are broken by hand in the page's source. A line that groff
 # had to break at 80 columns would not be broken at 200: compare the lines

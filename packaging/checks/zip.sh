@@ -1,3 +1,4 @@
+# shellcheck shell=sh disable=SC2154  # the variables below come from scripts/check-packages
 # The ZIP's checks, sourced by scripts/check-packages after it built the
 # packages: $zip, $version, $root, $work and the check helpers come from there.
 echo "--- $zip"

@@ -13,94 +13,24 @@
 #include <vector>
 
 #include "console/posix/pure/command_translation.h"
+#include "manual_page_text.h"
+#include "program_menus.h"
 
 namespace {
 
 // Every command line the menus send, with the pages' placeholder for the address.
-constexpr const char* command_lines[] = {
-    "ping address",   "ping -a address", "tracert address", "tracert -d address", "nslookup address",
-    "ipconfig",       "ipconfig/all",    "netstat",         "netstat -a",         "netstat -e",
-    "netstat -p tcp", "netstat -p udp",  "netstat -r",
-};
+const std::vector<std::string>& command_lines() {
+    static const std::vector<std::string> lines = walk_program_menus("address").command_lines;
+    return lines;
+}
 
 constexpr const char* manual_pages[] = {NETOMIRU_DOC_DIR "/netomiru.1.in", NETOMIRU_DOC_DIR "/netomiru.ja.1.in"};
 
-std::string file_text(const char* path) {
+std::string file_text(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-// The arguments of a macro line: words split at blanks, "..." quoting one.
-std::vector<std::string> macro_arguments(std::string_view line) {
-    std::vector<std::string> arguments;
-    std::size_t at = 0;
-    while (at < line.size()) {
-        if (line[at] == ' ') {
-            ++at;
-            continue;
-        }
-        std::string argument;
-        if (line[at] == '"') {
-            for (++at; at < line.size() && line[at] != '"'; ++at) argument += line[at];
-            ++at;
-        } else {
-            // "\ " is a blank inside the word.
-            for (; at < line.size() && line[at] != ' '; ++at) {
-                argument += line[at];
-                if (line[at] == '\\' && at + 1 < line.size()) argument += line[++at];
-            }
-        }
-        arguments.push_back(argument);
-    }
-    return arguments;
-}
-
-// One source line as running text: comments and requests without text give
-// nothing; the font macros give their arguments, the alternating ones (.BR,
-// .BI, ...) run them together as groff prints them.
-std::string line_text(std::string_view line) {
-    if (line.starts_with(".\\\"") || line.starts_with("'\\\"")) return "";
-    if (!line.starts_with('.')) return std::string(line);
-    const std::size_t name_end = std::min(line.find(' '), line.size());
-    const std::string_view name = line.substr(1, name_end - 1);
-    const std::vector<std::string> arguments = macro_arguments(line.substr(name_end));
-    const bool alternating = name.size() == 2 && std::string_view("BIR").find(name[0]) != std::string_view::npos &&
-                             std::string_view("BIR").find(name[1]) != std::string_view::npos;
-    if (!alternating && name != "B" && name != "I" && name != "SH" && name != "SS" && name != "TP") return "";
-    std::string text;
-    for (const std::string& argument : arguments) text += (alternating || text.empty() ? "" : " ") + argument;
-    return text;
-}
-
-// The page's words as a reader sees them: escapes resolved, fonts dropped,
-// every run of blanks one blank.
-std::string page_text(const std::string& source) {
-    std::string joined;
-    std::istringstream lines(source);
-    for (std::string line; std::getline(lines, line);) joined += line_text(line) + "\n";
-    std::string text;
-    for (std::size_t at = 0; at < joined.size(); ++at) {
-        const char c = joined[at];
-        if (c == '\\' && at + 1 < joined.size()) {
-            const char escape = joined[++at];
-            if (escape == 'f') {
-                ++at;  // \fB, \fI, \fR: the font's letter
-            } else if (escape == 'c') {
-                if (at + 1 < joined.size() && joined[at + 1] == '\n') ++at;  // joins the next line
-            } else if (escape == ' ') {
-                text += ' ';
-            } else {
-                text += escape;  // \- and \e: the character itself
-            }
-            continue;
-        }
-        const bool blank = c == ' ' || c == '\n' || c == '\t';
-        if (blank && (text.empty() || text.back() == ' ')) continue;
-        text += blank ? ' ' : c;
-    }
-    return text;
 }
 
 bool is_word_character(char c) {
@@ -141,7 +71,7 @@ protected:
 
 TEST_P(ManualPage, NamesEveryCommandLineAndEveryProgramRunForIt) {
     ASSERT_FALSE(text.empty()) << "cannot read " << GetParam();
-    for (const char* line : command_lines) {
+    for (const std::string& line : command_lines()) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(names(text, line)) << "the command line itself";
         const std::optional<command_translation> translation = translate_command_line(line);
@@ -155,7 +85,7 @@ TEST_P(ManualPage, NamesEveryCommandLineAndEveryProgramRunForIt) {
 }
 
 TEST_P(ManualPage, NamesThePackagesOfEveryTool) {
-    for (const char* line : command_lines) {
+    for (const std::string& line : command_lines()) {
         SCOPED_TRACE(line);
         for (const std::string& package : packages_of(*translate_command_line(line))) {
             EXPECT_TRUE(names(text, package)) << package;
@@ -191,6 +121,7 @@ TEST(ManualPageText, ReadsMacrosEscapesAndJoinedLinesAsGroffPrintsThem) {
         {"Linux: \\fBss \\-t\\fR\n.br\nnext\n", "Linux: ss -t next "},
         {".\\\" a comment\n.TH NETOMIRU 1\n.B ip\\ \\-s\\ link\n", "ip -s link "},
         {".RB ( tracepath\\ \\-n\\ \\c\n.IR address )\n", "(tracepath -n address) "},
+        {".JA \"終了\" \"[quit]\"\n", "終了 [quit] "},
     };
     for (const reading_case& test : cases) {
         SCOPED_TRACE(test.source);

@@ -272,7 +272,8 @@ TEST(LostStatus, IsNamedOnTheScreenAndTheNextToolStillRuns) {
               std::string::npos)
         << shown;
     EXPECT_EQ(shown.find("起動できません"), std::string::npos) << shown;
-    // Not waited for, getent may still be writing when ping starts.
+    // getent, not waited for, may write its line before or after ping's,
+    // never inside it: each stand-in writes its line at once.
     EXPECT_NE(shown.find("> ping -c 4 -n 127.0.0.1\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find("ping [-c] [4] [-n] [127.0.0.1]\n"), std::string::npos) << shown;
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -35,11 +36,16 @@ void expect_ended_by_signal_with_its_command(pty_session& session, int signal_nu
     ASSERT_TRUE(WIFSIGNALED(session.wait_status)) << "wait status " << session.wait_status;
     EXPECT_EQ(WTERMSIG(session.wait_status), signal_number);
     EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
-    // The program led its own process group, where the command ran too.
+    // The program led its own process group, where the command ran too. A
+    // command ended by a signal that leaves a core stays in the group while
+    // the kernel writes its core, which a loaded machine can take seconds for:
+    // the whole deadline is waited, as for any other output.
     bool group_gone = false;
-    for (int look = 0; look < 2000 && !group_gone; ++look) {  // a dead member stays until init reaps it
+    const auto end = std::chrono::steady_clock::now() + default_deadline;
+    while (!group_gone) {
         group_gone = kill(-session.pid, 0) == -1 && errno == ESRCH;
-        if (!group_gone) collect_output_for(session, std::chrono::milliseconds(10));
+        if (group_gone || std::chrono::steady_clock::now() >= end) break;
+        collect_output_for(session, std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(group_gone) << "the command outlived the program";
     if (!group_gone) kill(-session.pid, SIGKILL);

@@ -7,11 +7,13 @@
 
 #include "test_environment.h"
 
+// The line goes out in one write, so a tool still running beside the next
+// (one whose status was lost) cannot split another tool's line.
 const char* const recording_tool =
     "#!/bin/sh\n"
-    "printf '%s' \"${0##*/}\"\n"
-    "for word in \"$@\"; do printf ' [%s]' \"$word\"; done\n"
-    "echo\n";
+    "line=${0##*/}\n"
+    "for word in \"$@\"; do line=\"$line [$word]\"; done\n"
+    "printf '%s\\n' \"$line\"\n";
 
 stand_in_directory::stand_in_directory() : path(fresh_file_path("tools")) {
     std::filesystem::create_directory(path);

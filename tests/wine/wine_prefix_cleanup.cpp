@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ namespace {
 
 struct wine_prefix_cleanup : testing::Environment {
     void TearDown() override {
+        // Run case by case under ctest, the other cases may still be using the
+        // prefix; a test of its own ends the server after all of them.
+        if (std::getenv("NETOMIRU_WINE_PREFIX_SHARED") != nullptr) return;
         std::vector<std::string> settings = test_environment();
         settings.push_back(std::string("WINEPREFIX=") + NETOMIRU_WINEPREFIX);
         std::vector<char*> environment;
