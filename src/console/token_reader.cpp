@@ -40,3 +40,16 @@ bool next_token(token_input& input, const line_source& read_line, std::string& a
 void drop_rest_of_line(token_input& input) {
     input.line.clear();
 }
+
+bool skip_long_line(std::string& line, byte_source read_byte) {
+    line.assign(1, '\0');
+    for (std::size_t skipped = 0; skipped < longest_skip_at_a_prompt; ++skipped) {
+        char byte = 0;
+        if (!read_byte(byte) || byte == '\n') return false;
+        if (byte == end_of_file_byte) {
+            line += byte;
+            return false;
+        }
+    }
+    return true;
+}

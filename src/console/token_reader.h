@@ -36,3 +36,17 @@ bool next_token(token_input& input, const line_source& read_line, std::string& a
 
 // Throws away what remains of the current line.
 void drop_rest_of_line(token_input& input);
+
+// Of a line from a stream longer than longest_kept_line, at most this many
+// bytes are thrown away at one prompt: bounded in time, so that a stream
+// without line breaks gives an input error at each prompt, never spinning.
+inline constexpr std::size_t longest_skip_at_a_prompt = 16 * longest_kept_line;
+
+// Reads one byte of the stream; false at its end or on an error.
+using byte_source = bool (*)(char& byte);
+
+// The over-long line as a line: one word no address check lets pass, a NUL.
+// Its rest is thrown away, byte by byte, up to and including its line break,
+// so that no byte of it is ever a later token; a 0x1A in it still ends the
+// input. Returns true while the line goes on past the bytes thrown away now.
+bool skip_long_line(std::string& line, byte_source read_byte);

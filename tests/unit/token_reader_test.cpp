@@ -105,4 +105,46 @@ INSTANTIATE_TEST_SUITE_P(
                     ctrl_z_case{"after_blank_lines", {"\n", "  \x1a", "after\n"}, {}}),
     by_case_name());
 
+// The rest of an over-long line, as a stream gives it byte by byte: thrown
+// away through its line break and no further, the line left as a NUL (and a
+// 0x1A, which still ends the input); bounded at one prompt.
+std::string stream_rest;
+std::size_t stream_taken = 0;
+bool next_stream_byte(char& byte) {
+    if (stream_taken == stream_rest.size()) return false;
+    byte = stream_rest[stream_taken++];
+    return true;
+}
+
+struct long_line_case {
+    const char* name;
+    std::string rest;   // what follows the kept bytes
+    std::string line;   // the line given for it
+    std::size_t taken;  // bytes of the stream read
+    bool goes_on;       // the line continues past what was thrown away
+};
+
+class SkipLongLine : public testing::TestWithParam<long_line_case> {};
+
+TEST_P(SkipLongLine, ThrowsTheRestAwayThroughItsLineBreak) {
+    const long_line_case& test = GetParam();
+    stream_rest = test.rest;
+    stream_taken = 0;
+    std::string line = "kept bytes";
+    EXPECT_EQ(skip_long_line(line, next_stream_byte), test.goes_on);
+    EXPECT_EQ(line, test.line);
+    EXPECT_EQ(stream_taken, test.taken);
+}
+
+const std::string rest_with_address = "xxxxxxxxxx.example.com trailing\r\n";
+INSTANTIATE_TEST_SUITE_P(
+    Streams, SkipLongLine,
+    testing::Values(
+        long_line_case{"a_line_break", rest_with_address + "next\n", std::string(1, '\0'), rest_with_address.size(), false},
+        long_line_case{"the_end_of_input", "tail", std::string(1, '\0'), 4, false},
+        long_line_case{"a_ctrl_z", "ab\x1A" "cd\n", std::string(1, '\0') + "\x1A", 3, false},
+        long_line_case{"no_line_break_within_the_bound", std::string(longest_skip_at_a_prompt + 5, '#'),
+                       std::string(1, '\0'), longest_skip_at_a_prompt, true}),
+    by_case_name());
+
 }  // namespace

@@ -191,17 +191,18 @@ TEST(WindowsCommands, TheCommandWritesToTheProgramsStandardOutput) {
     EXPECT_EQ(output.content(), "before\r\nshared\r\nafter\r\n");
 }
 
-// A line longer than 4096 bytes ends there as a NUL, which no address check
-// lets pass; the rest of it is the next line. Whole lines only, before the
-// test below reaches the end of standard input.
-TEST(WindowsInput, EndsALineAt4096Bytes) {
-    redirected_handle input(STD_INPUT_HANDLE, std::string(5000, 'a') + "\r\nnext\r\n");
+// A line longer than 4096 bytes is one word no address check lets pass, a
+// NUL, and is thrown away through its line break: no byte of its rest is
+// ever a later address. Whole lines only, before the test below reaches the
+// end of standard input.
+TEST(WindowsInput, ThrowsALineLongerThan4096BytesAwayThroughItsLineBreak) {
+    const std::string long_line = std::string(4096, '#') + "xxxxxxxxxx.example.com trailing\r\n";
+    redirected_handle input(STD_INPUT_HANDLE, long_line + "next\r\n");
     std::string address;
     ASSERT_TRUE(read_token(address));
     EXPECT_EQ(address, std::string(1, '\0'));
-    EXPECT_EQ(input.position(), 4096L) << "read no further than the bound";
-    ASSERT_TRUE(read_token(address));
-    EXPECT_EQ(address, std::string(5000 - 4096, 'a'));
+    EXPECT_EQ(input.position(), static_cast<long>(long_line.size())) << "read through the line break, no further";
+    drop_typed_line();
     ASSERT_TRUE(read_token(address));
     EXPECT_EQ(address, "next");
     drop_typed_line();

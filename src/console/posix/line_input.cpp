@@ -134,44 +134,21 @@ bool read_terminal_line(std::string& line) {
     return false;
 }
 
-// Of a line longer than longest_kept_line, at most this many bytes are
-// thrown away at one prompt: bounded in time, so that a stream without line
-// breaks (/dev/zero) gives an input error at each prompt, never spinning.
-constexpr std::size_t longest_skip_at_a_prompt = 16 * longest_kept_line;
-
 bool in_long_line = false;  // the rest of an over-long line comes first
 
-// Throws away the rest of an over-long line up to and including its line
-// break, so that no byte of it is ever a later token: the line stands as a
-// word no address check lets pass, a NUL. A 0x1A in it still ends the input.
-void skip_long_line(std::string& line) {
-    line.assign(1, '\0');
-    for (std::size_t skipped = 0; skipped < longest_skip_at_a_prompt; ++skipped) {
-        char byte = 0;
-        if (read_waiting(STDIN_FILENO, &byte, 1) != 1 || byte == '\n') {
-            in_long_line = false;
-            return;
-        }
-        if (byte == end_of_file_byte) {
-            in_long_line = false;
-            line += byte;
-            return;
-        }
-    }
-}
+bool read_standard_input_byte(char& byte) { return read_waiting(STDIN_FILENO, &byte, 1) == 1; }
 
 // From a pipe or a file, byte by byte, so nothing past the line is consumed.
 // A 0x1A ends the reading at once, as nothing after it counts.
 bool read_stream_line(std::string& line) {
     line.clear();
     if (in_long_line) {
-        skip_long_line(line);
+        in_long_line = skip_long_line(line, read_standard_input_byte);
         return true;
     }
     for (char byte = 0; byte != '\n' && byte != end_of_file_byte;) {
         if (line.size() == longest_kept_line) {
-            in_long_line = true;
-            skip_long_line(line);
+            in_long_line = skip_long_line(line, read_standard_input_byte);
             return true;
         }
         if (read_waiting(STDIN_FILENO, &byte, 1) != 1) return !line.empty();

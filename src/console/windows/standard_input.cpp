@@ -45,28 +45,36 @@ bool read_console_line(HANDLE input, std::string& line) {
     }
 }
 
+bool in_long_line = false;  // the rest of an over-long line comes first
+
+bool read_standard_input_byte(char& byte) {
+    DWORD got = 0;
+    return ReadFile(GetStdHandle(STD_INPUT_HANDLE), &byte, 1, &got, nullptr) && got == 1;
+}
+
 // Never reads past the end of the line, so whatever follows stays for the
 // commands that share standard input: the console gives one line at a time,
-// and redirected input is read byte by byte up to LF. A line ends at
-// longest_kept_line bytes, as a word no address check lets pass: a NUL; the
-// rest of it is the next prompt's line.
+// and redirected input is read byte by byte up to LF. A line longer than
+// longest_kept_line bytes is thrown away through its line break.
 bool read_standard_line(std::string& line) {
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     if (input == INVALID_HANDLE_VALUE || input == nullptr) return false;
     line.clear();
     DWORD mode = 0;
     if (GetConsoleMode(input, &mode)) return read_console_line(input, line);
-    for (;;) {
+    if (in_long_line) {
+        in_long_line = skip_long_line(line, read_standard_input_byte);
+        return true;
+    }
+    for (char byte = 0; byte != '\n';) {
         if (line.size() == longest_kept_line) {
-            line.assign(1, '\0');
+            in_long_line = skip_long_line(line, read_standard_input_byte);
             return true;
         }
-        char byte = 0;
-        DWORD got = 0;
-        if (!ReadFile(input, &byte, 1, &got, nullptr) || got == 0) return !line.empty();
+        if (!read_standard_input_byte(byte)) return !line.empty();
         line += byte;
-        if (byte == '\n') return true;
     }
+    return true;
 }
 
 }  // namespace
