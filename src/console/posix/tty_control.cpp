@@ -32,9 +32,11 @@ bool ends_the_program(int signal_number) {
     if (std::find(std::begin(not_ending_signals), std::end(not_ending_signals), signal_number) !=
         std::end(not_ending_signals))
         return false;
-    // Numbers the C library keeps for itself (glibc's 32 and 33) cannot be handled.
-    struct sigaction found {};
-    return ::sigaction(signal_number, nullptr, &found) == 0;
+    // Numbers the C library keeps for itself (glibc's 32 and 33) cannot be
+    // handled, nor put in a set: asked of a set, it costs no system call.
+    sigset_t probe;
+    sigemptyset(&probe);
+    return sigaddset(&probe, signal_number) == 0;
 }
 
 // What open_terminal changed, so that it can be undone from anywhere,
