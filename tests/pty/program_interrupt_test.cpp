@@ -63,13 +63,26 @@ TEST(ProgramInterrupt, CtrlCAtAnAddressPromptEndsTheProgram) {
     expect_ended_by_signal_with_its_command(session);
 }
 
+// The program on a terminal, COMSPEC naming a stand-in interpreter made of script.
+void start_with_interpreter(pty_session& session, const stand_in_directory& tools, const char* script) {
+    add_tool(tools, "interpreter", script);
+    pty_options options = program_with(test_environment());
+    options.environment.push_back("COMSPEC=" + tools.path + "/interpreter");
+    ASSERT_TRUE(start_pty_session(session, options));
+}
+
+// From the main menu, IPCONFIG's first command.
+void run_ipconfig(pty_session& session) {
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", down + down));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "\r"));
+}
+
 // The IPCONFIG screen's first entry, run by a command that waits until it
 // is stopped, then Ctrl+C typed (signal_number SIGINT) or the signal sent to
 // the program alone.
 void run_ipconfig_and_end(pty_session& session, const std::string& running, int signal_number = SIGINT) {
-    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", down + down));
-    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
-    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "\r"));
+    ASSERT_NO_FATAL_FAILURE(run_ipconfig(session));
     ASSERT_TRUE(wait_for_text(session, running));
     ASSERT_TRUE(wait_for_modes(session, in_tool_mode(session.modes_at_start)))
         << mode_faults(terminal_mode::tool, session.modes_at_start, current_modes(session)) << session.output;
@@ -84,11 +97,9 @@ void run_ipconfig_and_end(pty_session& session, const std::string& running, int 
 TEST(ProgramInterrupt, CtrlCWhileTheInterpreterRunsACommandEndsBoth) {
     // An interpreter that clears at once and takes its time over anything else.
     stand_in_directory tools;
-    add_tool(tools, "interpreter", "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\necho \"running $2\"\nexec sleep 600\n");
-    pty_options options = program_with(test_environment());
-    options.environment.push_back("COMSPEC=" + tools.path + "/interpreter");
     pty_session session;
-    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_NO_FATAL_FAILURE(start_with_interpreter(
+        session, tools, "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\necho \"running $2\"\nexec sleep 600\n"));
     run_ipconfig_and_end(session, "running ipconfig\r\n");
 }
 
@@ -136,15 +147,10 @@ INSTANTIATE_TEST_SUITE_P(SentToTheProgram, FatalSignalWhileACommandRuns,
 // left stopped: the command goes on to its end, or ends with the program.
 TEST(CommandThatStopsItself, IsContinuedAndWaitedForAgain) {
     stand_in_directory tools;
-    add_tool(tools, "interpreter",
-             "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\necho \"before $2\"\nkill -STOP $$\necho \"after $2\"\n");
-    pty_options options = program_with(test_environment());
-    options.environment.push_back("COMSPEC=" + tools.path + "/interpreter");
     pty_session session;
-    ASSERT_TRUE(start_pty_session(session, options));
-    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", down + down));
-    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
-    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "\r"));
+    ASSERT_NO_FATAL_FAILURE(start_with_interpreter(
+        session, tools, "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\necho \"before $2\"\nkill -STOP $$\necho \"after $2\"\n"));
+    ASSERT_NO_FATAL_FAILURE(run_ipconfig(session));
     ASSERT_TRUE(wait_for_text(session, "before ipconfig\r\nafter ipconfig\r\n")) << session.output;
     ASSERT_TRUE(wait_for_text(session, "「ipconfig」を実行しました。\r\n")) << session.output;
     ASSERT_NO_FATAL_FAILURE(press_after(session, "なにかキーを押してください", "xqq"));
@@ -155,12 +161,9 @@ TEST(CommandThatStopsItself, IsContinuedAndWaitedForAgain) {
 
 TEST(CommandThatStopsItself, EndsWithTheProgramOnCtrlC) {
     stand_in_directory tools;
-    add_tool(tools, "interpreter",
-             "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\necho \"running $2\"\nwhile :; do kill -STOP $$; done\n");
-    pty_options options = program_with(test_environment());
-    options.environment.push_back("COMSPEC=" + tools.path + "/interpreter");
     pty_session session;
-    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_NO_FATAL_FAILURE(start_with_interpreter(
+        session, tools, "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\necho \"running $2\"\nwhile :; do kill -STOP $$; done\n"));
     run_ipconfig_and_end(session, "running ipconfig\r\n");
 }
 
@@ -196,9 +199,7 @@ TEST(ProgramUnderAPlainShell, EndsAllTheCommandStartedAndGivesTheShellItsTermina
         SCOPED_TRACE(ending.name);
         pty_session session;
         ASSERT_TRUE(start_pty_session(session, program_under_a_plain_shell(tools.path + "/interpreter")));
-        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", down + down));
-        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
-        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "\r"));
+        ASSERT_NO_FATAL_FAILURE(run_ipconfig(session));
         ASSERT_TRUE(wait_for_text(session, " program ")) << session.output;
         ASSERT_TRUE(wait_for_text(session, "\r\n")) << session.output;
         const pid_t child = number_after(session, "child ");
@@ -235,9 +236,7 @@ TEST(ProgramUnderAPlainShell, ACommandReadsTheTerminal) {
              "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\necho \"type a line\"\nread line\necho \"read [$line]\"\n");
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, program_under_a_plain_shell(tools.path + "/interpreter")));
-    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", down + down));
-    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
-    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "\r"));
+    ASSERT_NO_FATAL_FAILURE(run_ipconfig(session));
     // A LF ends the line: in tool mode Enter stays CR, as the program reads it.
     ASSERT_NO_FATAL_FAILURE(press_after(session, "type a line\r\n", "abc\n"));
     ASSERT_TRUE(wait_for_text(session, "read [abc]\r\n")) << session.output;

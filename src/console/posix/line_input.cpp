@@ -151,7 +151,7 @@ bool read_stream_line(std::string& line) {
             in_long_line = skip_long_line(line, read_standard_input_byte);
             return true;
         }
-        if (read_waiting(STDIN_FILENO, &byte, 1) != 1) return !line.empty();
+        if (!read_standard_input_byte(byte)) return !line.empty();
         line += byte;
     }
     return true;

@@ -26,6 +26,8 @@ bool prompt_editing = false;
 
 bool holds_whole_screen() { return record_after_clear && record_whole; }
 
+std::string_view clear_for(bool resized) { return resized ? clear_for_new_width : clear_for_showing_again; }
+
 }  // namespace
 
 void start_screen_record(bool after_clear) {
@@ -60,7 +62,7 @@ bool take_screen_to_show_again(std::string& bytes) {
     const bool resized = take_window_change() && holds_whole_screen();
     if ((!continued && !resized) || !record_whole) return false;
     bytes.clear();
-    if (record_after_clear) bytes = resized ? clear_for_new_width : clear_for_showing_again;
+    if (record_after_clear) bytes = clear_for(resized);
     bytes += record;
     return true;
 }
@@ -69,7 +71,7 @@ void start_prompt_record() { prompt_editing = true; }
 
 bool screen_up_to_prompt(bool resized, std::string& terminal_bytes) {
     if (!holds_whole_screen()) return false;
-    terminal_bytes = std::string(resized ? clear_for_new_width : clear_for_showing_again) + record;
+    terminal_bytes = std::string(clear_for(resized)) + record;
     return true;
 }
 

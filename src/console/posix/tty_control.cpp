@@ -325,6 +325,19 @@ void use_terminal_mode(terminal_mode mode) {
 
 void note_running_command(pid_t command) { undo.running_command = command; }
 
+namespace {
+
+// SIGTTOU blocked, so that handing the terminal's foreground from one group
+// to another goes through from a group that is not in it (yet, or any more).
+void block_background_writes(sigset_t& previous) {
+    sigset_t background_writes;
+    sigemptyset(&background_writes);
+    sigaddset(&background_writes, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &background_writes, &previous);
+}
+
+}  // namespace
+
 // Started by a parent without job control (sh -c, a script), the program
 // shares its group with that parent, and a signal sent to the program alone
 // could reach only the command itself, not what the command started. So for
@@ -337,11 +350,8 @@ void note_running_command(pid_t command) { undo.running_command = command; }
 void lead_a_group_for_the_command() {
     if (undo.leads_group || undo.fd < 0 || ::tcgetpgrp(undo.fd) != ::getpgrp()) return;
     const pid_t found = ::getpgrp();
-    sigset_t background_writes;
-    sigemptyset(&background_writes);
-    sigaddset(&background_writes, SIGTTOU);
     sigset_t previous;
-    ::sigprocmask(SIG_BLOCK, &background_writes, &previous);
+    block_background_writes(previous);
     if (::setpgid(0, 0) == 0) {
         if (::tcsetpgrp(undo.fd, ::getpid()) == 0) {
             undo.found_group = found;
@@ -358,11 +368,8 @@ void lead_a_group_for_the_command() {
 void return_to_the_found_group() {
     const pid_t found = undo.found_group;
     if (found <= 0) return;
-    sigset_t background_writes;
-    sigemptyset(&background_writes);
-    sigaddset(&background_writes, SIGTTOU);
     sigset_t previous;
-    ::sigprocmask(SIG_BLOCK, &background_writes, &previous);
+    block_background_writes(previous);
     if (::tcsetpgrp(undo.fd, found) == 0 && ::setpgid(0, found) == 0) undo.leads_group = 0;
     undo.found_group = 0;
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
