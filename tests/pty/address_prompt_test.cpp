@@ -232,6 +232,38 @@ TEST(MenuResize, DrawsAWaitingMenuAgain) {
     ASSERT_TRUE(wait_for_text(session, "(*)アドレスの解決")) << "the keys go on";
 }
 
+// Esc clears the line; a paste long after it is text whole, whatever it
+// begins with and carries, its line break a blank, and Enter runs it. A
+// report (a click, a focus change, a colour reply) never holds back a
+// resize: the line is drawn again at once on the new width.
+TEST(AddressPrompt, APasteIsTextAndAResizeAfterAReportIsDrawnAtOnce) {
+    const std::string record = fresh_file_path("commands");
+    pty_session session;
+    const int label_row = start_at_the_prompt(session, record);
+    ASSERT_FALSE(testing::Test::HasFailure());
+    type_and_expect(session, label_row, "junk", expected_line{"junk", 4});
+    type_and_expect(session, label_row, "\x1b", expected_line{"", 0});
+    ASSERT_TRUE(collect_output_for(session, std::chrono::milliseconds(200)));  // past every bound after the ESC
+    type_and_expect(session, label_row, "\x1b[200~Oracle.test\r\n\x1b" "OF\x1b[201~",
+                    expected_line{"Oracle.test OF", 14});
+    type_and_expect(session, label_row, "\x7f\x7f\x7f", expected_line{"Oracle.test", 11});
+    int width = columns;
+    for (const std::string& report : {std::string("\x1b[<0;3;4M\x1b[<0;3;4m"), std::string("\x1b[I"),
+                                      std::string("\x1b]11;rgb:0000/0000/0000\x1b\\"), std::string("\x1b[200~\x1b[201~")}) {
+        SCOPED_TRACE(report.substr(1));
+        send_bytes(session, report);
+        ASSERT_TRUE(collect_output_for(session, std::chrono::milliseconds(50)));
+        width = width == columns ? 40 : columns;
+        const winsize size{rows, static_cast<unsigned short>(width), 0, 0};
+        ASSERT_EQ(::ioctl(session.master, TIOCSWINSZ, &size), 0);
+        session.searched_up_to = session.output.size();
+        ASSERT_TRUE(wait_for_text(session, "Oracle.test")) << "drawn again without a key";
+    }
+    send_bytes(session, "\r");
+    ASSERT_TRUE(wait_for_text(session, "なにかキーを押してください"));
+    EXPECT_EQ(file_lines(record).back(), "ping Oracle.test");
+}
+
 // Pasted lines with characters of two columns and of none (an emoji, NFD
 // kana with its voiced mark, a ZWJ), then Home and a letter: the terminal
 // shows exactly the line held, the label untouched; Right and Backspace

@@ -84,11 +84,12 @@ TEST(ReadToken, EditsItsOwnLineAndRunCommandDropsTheRest) {
     ASSERT_TRUE(wait_for_text(session, "token?\r\n"));
     ASSERT_TRUE(wait_for_modes(session, in_tool_mode_of(session)));
     send_bytes(session, "host.example  second word\r");
-    ASSERT_TRUE(wait_for_text(session, "host.example  second word\r\ntoken=host.example\r\n"));
+    ASSERT_TRUE(wait_for_text(session, paste_marks_on + "host.example  second word\r\n" + paste_marks_off +
+                                           "token=host.example\r\n"));
     ASSERT_TRUE(wait_for_text(session, "status=0\r\n"));
     ASSERT_TRUE(wait_for_text(session, "token?\r\n"));
     send_bytes(session, "\r  \rnext\r");
-    ASSERT_TRUE(wait_for_text(session, "\r\n  \r\nnext\r\ntoken=next\r\n"));
+    ASSERT_TRUE(wait_for_text(session, paste_marks_on + "\r\n  \r\nnext\r\n" + paste_marks_off + "token=next\r\n"));
     expect_ended_well(session);
 }
 
@@ -132,7 +133,7 @@ TEST_P(LineEditingOnATerminal, EchoesWhatTheLineKeeps) {
         ASSERT_TRUE(wait_for_text(session, piece.echo)) << session.output.substr(echo_start);
     }
     ASSERT_TRUE(wait_for_text(session, "token=" + c.token + "\r\n"));
-    EXPECT_EQ(session.output.substr(echo_start), echo + "token=" + c.token + "\r\n");
+    EXPECT_EQ(session.output.substr(echo_start), paste_marks_on + echo + paste_marks_off + "token=" + c.token + "\r\n");
     expect_ended_well(session);
     if (!locales.empty()) std::system(("rm -rf " + locales).c_str());
 }
@@ -164,11 +165,11 @@ TEST(ReadToken, CtrlDEndsOnePromptOnlyAndUpRecallsAnEarlierLine) {
     ASSERT_TRUE(start_pty_session(session, driver({"token", "token", "token"})));
     ASSERT_TRUE(wait_for_text(session, "token?\r\n"));
     send_bytes(session, "\x04");  // Ctrl+D on an empty line
-    ASSERT_TRUE(wait_for_text(session, "token=<end>\r\ntoken?\r\n"));
+    ASSERT_TRUE(wait_for_text(session, paste_marks_off + "token=<end>\r\ntoken?\r\n"));
     send_bytes(session, "first\r");
-    ASSERT_TRUE(wait_for_text(session, "token=first\r\ntoken?\r\n"));
+    ASSERT_TRUE(wait_for_text(session, paste_marks_off + "token=first\r\ntoken?\r\n"));
     send_bytes(session, "\x1b[A\r");
-    ASSERT_TRUE(wait_for_text(session, "first\r\ntoken=first\r\n"));
+    ASSERT_TRUE(wait_for_text(session, "first\r\n" + paste_marks_off + "token=first\r\n"));
     expect_ended_well(session);
 }
 
@@ -178,7 +179,7 @@ TEST(ReadToken, CtrlZDeliversWhatCameBeforeAndEndsTheInputForTheRun) {
     ASSERT_TRUE(wait_for_text(session, "token?\r\n"));
     send_bytes(session, "ab\x1a");
     // The next prompt ends at once; the key after it is read as a key.
-    ASSERT_TRUE(wait_for_text(session, "ab\r\ntoken=ab\r\ntoken?\r\ntoken=<end>\r\n"));
+    ASSERT_TRUE(wait_for_text(session, "ab\r\n" + paste_marks_off + "token=ab\r\ntoken?\r\ntoken=<end>\r\n"));
     send_bytes(session, "\r");
     ASSERT_TRUE(wait_for_text(session, "key=13\r\n"));
     expect_ended_well(session);

@@ -61,6 +61,22 @@ TEST(ProgramInterrupt, CtrlCAtAnAddressPromptEndsTheProgram) {
     ASSERT_TRUE(wait_for_modes(session, in_tool_mode(session.modes_at_start)));
     send_bytes(session, "127.0.0\x03");
     expect_ended_by_signal_with_its_command(session);
+    // The shell gets the terminal without bracketed paste.
+    EXPECT_TRUE(session.output.ends_with(paste_marks_off)) << session.output;
+}
+
+// A fatal signal sent to the program at the prompt: bracketed paste off too.
+TEST(ProgramInterrupt, AFatalSignalAtAnAddressPromptTurnsBracketedPasteOff) {
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, program_with(test_environment())));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", "\r"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)目的のサーバーが稼働状態か調べる", "\r"));
+    ASSERT_TRUE(wait_for_text(session, "アドレス:" + paste_marks_on));
+    send_bytes(session, "12");
+    ASSERT_TRUE(wait_for_text(session, "12"));
+    kill(session.pid, SIGTERM);
+    expect_ended_by_signal_with_its_command(session, SIGTERM);
+    EXPECT_TRUE(session.output.ends_with("12" + paste_marks_off)) << session.output;
 }
 
 // The program on a terminal, COMSPEC naming a stand-in interpreter made of script.

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <exception>
+#include <string_view>
 
 #include "console/posix/error_reasons.h"
 #include "console/posix/system_calls.h"
@@ -61,6 +62,7 @@ struct terminal_undo {
     volatile pid_t found_group = 0;
     volatile std::sig_atomic_t passing_continue = 0;  // the group's SIGCONT comes back to the program
     volatile std::sig_atomic_t continued = 0;         // for take_continue_notice
+    volatile std::sig_atomic_t bracketed_paste = 0;   // the prompt turned it on
     // By signal number.
     bool handler_installed[NSIG] = {};
     struct sigaction previous_action[NSIG] = {};
@@ -136,7 +138,17 @@ bool set_action(int signal_number, void (*handler)(int), int flags, struct sigac
 // Async-signal-safe, as the next two.
 bool in_the_foreground() { return ::tcgetpgrp(undo.fd) == ::getpgrp(); }
 
+// A terminal left in bracketed paste would wrap every paste into the shell
+// in marks that it may not know.
+void turn_bracketed_paste_off() {
+    if (!undo.bracketed_paste) return;
+    undo.bracketed_paste = 0;
+    const std::string_view off = bracketed_paste_off;
+    [[maybe_unused]] const ssize_t written = ::write(undo.fd, off.data(), off.size());
+}
+
 void give_found_modes_back() {
+    turn_bracketed_paste_off();
     if (undo.own_modes_on && set_modes(undo.found)) undo.own_modes_on = 0;
 }
 
@@ -399,6 +411,8 @@ void make_standard_descriptors_blocking() {
 }
 
 void restore_descriptor_flags() { restore_found_descriptor_flags(); }
+
+void note_bracketed_paste(bool on) { undo.bracketed_paste = on ? 1 : 0; }
 
 bool take_continue_notice() {
     if (!undo.continued) return false;
