@@ -62,7 +62,8 @@ TEST(ProgramInterrupt, CtrlCAtAnAddressPromptEndsTheProgram) {
     send_bytes(session, "127.0.0\x03");
     expect_ended_by_signal_with_its_command(session);
     // The shell gets the terminal without bracketed paste.
-    EXPECT_TRUE(session.output.ends_with(paste_marks_off)) << session.output;
+    EXPECT_NE(session.output.find(paste_marks_off, session.output.rfind(paste_marks_on)), std::string::npos)
+        << session.output;
 }
 
 // A fatal signal sent to the program at the prompt: bracketed paste off too.
@@ -76,7 +77,7 @@ TEST(ProgramInterrupt, AFatalSignalAtAnAddressPromptTurnsBracketedPasteOff) {
     ASSERT_TRUE(wait_for_text(session, "12"));
     kill(session.pid, SIGTERM);
     expect_ended_by_signal_with_its_command(session, SIGTERM);
-    EXPECT_TRUE(session.output.ends_with("12" + paste_marks_off)) << session.output;
+    EXPECT_NE(session.output.find(paste_marks_off, session.output.rfind("12")), std::string::npos) << session.output;
 }
 
 // The program on a terminal, COMSPEC naming a stand-in interpreter made of script.

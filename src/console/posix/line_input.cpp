@@ -74,9 +74,9 @@ prompt_wake wait_for_key_or_new_screen(const window_watch& watch) {
 // it; the rows the terminal holds now, rewrapped or not, count for nothing.
 // Where the record does not hold the whole screen, the label and the line
 // are drawn again from the row the label started on.
-void show_prompt_again(line_editor& editor, bool resized, std::string& echo) {
+void show_prompt_again(line_editor& editor, std::string& echo) {
     const int columns = window_columns();
-    if (screen_up_to_prompt(resized, echo)) {
+    if (screen_up_to_prompt(echo)) {
         show_line_again(editor, columns, echo);
     } else {
         change_width(editor, columns, echo);
@@ -97,7 +97,7 @@ line_outcome edit_terminal_line(line_editor& editor) {
         const prompt_wake wake = wait_for_key_or_new_screen(watch);
         int code = 0;
         if (wake != prompt_wake::key) {
-            show_prompt_again(editor, wake == prompt_wake::resized, echo);
+            show_prompt_again(editor, echo);
             // After a stop the terminal was left without bracketed paste
             // (a resize may have come with the continue).
             echo += bracketed_paste_on;
