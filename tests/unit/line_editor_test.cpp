@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         editing_case{"broken_utf8_kept_byte_by_byte", utf8, "\xe3" "a\b\r", delivered, "\xe3",
                      "\xe3" "a\x1b[D\x1b[J\n"},
         // A character of no width joins the one before it: one cluster, taken
-        // and passed whole, as wide as its first character.
+        // and passed whole, as wide as its characters together.
         editing_case{"home_then_insert_before_an_emoji", utf8, {"a\U0001F680b", home, "X\r"}, delivered,
                      "Xa\U0001F680b", "a\U0001F680b\x1b[4DXa\U0001F680b\x1b[4D\n"},
         editing_case{"home_then_insert_before_nfd_kana", utf8, {"か\u3099た", home, "X\r"}, delivered,
@@ -135,6 +135,17 @@ INSTANTIATE_TEST_SUITE_P(
                      " \u0301a\x1b[2De\u0301a\x1b[D\n"},
         editing_case{"a_mark_behind_a_tab_stands_on_a_blank", utf8, {"x\t\u0301", left, "\b\r"}, delivered, "x\u0301",
                      "x  \u0301\x1b[D\x1b[2Dx\u0301\x1b[J\n"},
+        // Whole pictures: an emoji with its skin tone, a flag, a family
+        // joined by ZWJ, a heart with the emoji selector; the rest of the line
+        // moves when a joining character changes the cluster's columns.
+        editing_case{"backspace_takes_an_emoji_with_its_skin_tone", utf8, "1\U0001F44D\U0001F3FD\b\r", delivered, "1", "1\xF0\x9F\x91\x8D\x1B[2D\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD\x1B[4D\x1B[J\n"},
+        editing_case{"backspace_takes_a_flag", utf8, "1\U0001F1EF\U0001F1F5\b\r", delivered, "1", "1\xF0\x9F\x87\xAF\x1B[D\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\x1B[2D\x1B[J\n"},
+        editing_case{"backspace_takes_a_family", utf8, "1\U0001F468\u200D\U0001F469\u200D\U0001F467\b\r", delivered, "1", "1\xF0\x9F\x91\xA8\x1B[2D\xF0\x9F\x91\xA8\xE2\x80\x8D\x1B[2D\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\x1B[4D\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\x1B[4D\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\x1B[6D\x1B[J\n"},
+        editing_case{"left_passes_a_heart_and_a_flag", utf8, {"1\u2764\uFE0F\U0001F1EF\U0001F1F5" "2", left, left, left, "x\r"}, delivered,
+                     "1x\u2764\uFE0F\U0001F1EF\U0001F1F5" "2", "1\xE2\x9D\xA4\x1B[D\xE2\x9D\xA4\xEF\xB8\x8F\xF0\x9F\x87\xAF\x1B[D\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5" "2\x1B[D\x1B[2D\x1B[Dx\xE2\x9D\xA4\xEF\xB8\x8F\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5" "2\x1B[4D\n"},
+        editing_case{"a_skin_tone_typed_in_the_middle_moves_the_rest", utf8, {"\U0001F44D" "2", left, "\U0001F3FD\r"}, delivered, "\U0001F44D\U0001F3FD" "2",
+                     "\xF0\x9F\x91\x8D" "2\x1B[D\x1B[2D\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD" "2\x1B[D\n"},
+        editing_case{"delete_takes_a_whole_flag", utf8, {"\U0001F1EF\U0001F1F5\U0001F1EF\U0001F1F5", home, delete_key, "\r"}, delivered, "\U0001F1EF\U0001F1F5", "\xF0\x9F\x87\xAF\x1B[D\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\xF0\x9F\x87\xAF\x1B[D\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\x1B[4D\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\x1B[J\x1B[2D\n"},
         editing_case{"a_c1_control_shows_as_a_blank", utf8, "a\u0085b\r", delivered, "a\u0085b", "a b\n"},
         editing_case{"the_line_separator_too", utf8, "a\u2028\u0301b\r", delivered, "a\u2028\u0301b", "a  \u0301b\n"},
         editing_case{"nothing_beyond_4096_bytes_kept", utf8, typed_keys::bytes(std::string(4096, 'a') + "bc\r"),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "console/grapheme_clusters.h"
 #include "console/pc_keyboard.h"
 
 namespace {
@@ -60,15 +61,16 @@ std::string_view first_character(character_encoding encoding, std::string_view c
     return cluster.substr(0, static_cast<std::size_t>(character_length(encoding, lead)));
 }
 
-// A character of no width joins the one before it: a base and its combining
-// marks, a character and its variation selector or a ZWJ after it are one
-// cluster, which the editor moves over, removes and shows whole.
 bool of_no_width(character_encoding encoding, std::string_view character) {
     return display_width(encoding, character) == 0;
 }
 
+// A character joins the cluster before it as Unicode's extended grapheme
+// clusters say: a base and its marks, an emoji and its modifier, variation
+// selector or the emoji a ZWJ joins to it, a flag's two halves are one
+// cluster, which the editor moves over, removes and shows whole.
 bool joins(character_encoding encoding, std::string_view cluster, std::string_view character) {
-    return of_no_width(encoding, character) && !shown_as_blank(cluster);
+    return continues_cluster(encoding, cluster, character) && !shown_as_blank(cluster) && !shown_as_blank(character);
 }
 
 // Marks with nothing before them in the line (typed first, or at its start)
@@ -85,11 +87,22 @@ const std::string& item(const line_editor& editor, std::size_t index) {
     return index < editor.label.size() ? editor.label[index] : editor.characters[index - editor.label.size()];
 }
 
-// A cluster's columns are its first character's, as the rest join it.
+// A cluster's columns are its characters' together, as a terminal that
+// draws each code point in its cells shows it (and the C library counts
+// it): a flag two, a heart with the emoji selector one, an emoji with its
+// skin tone four. A terminal that draws the cluster as one picture may give
+// it other columns: the echo's moves are absolute on each row, so that
+// changes at most the rest of that row.
 int item_width(const line_editor& editor, std::size_t index) {
     const std::string_view shown = shown_form(item(editor, index));
     if (stands_on_blank(editor.encoding, shown)) return 1;
-    return display_width(editor.encoding, first_character(editor.encoding, shown));
+    int width = 0;
+    for (std::size_t at = 0; at < shown.size();) {
+        const std::string_view character = first_character(editor.encoding, shown.substr(at));
+        width += display_width(editor.encoding, character);
+        at += character.size();
+    }
+    return std::min(width, editor.columns);
 }
 
 // Where a character width columns wide goes when what comes before it ends at
@@ -270,9 +283,12 @@ void insert_character(line_editor& editor, std::string character, std::string& e
     if (editor.size + character.size() > longest_kept_line) return;  // not kept, so not shown
     editor.size += character.size();
     if (editor.cursor > 0 && joins(editor.encoding, editor.characters[editor.cursor - 1], character)) {
-        // No column changes: the cluster is written again whole, base first.
         const std::size_t index = editor.label.size() + editor.cursor - 1;
+        const int width_before = item_width(editor, index);
         editor.characters[editor.cursor - 1] += character;
+        // A flag's second half, a skin tone: the rest of the line moves.
+        if (item_width(editor, index) != width_before) return show_from(editor, editor.cursor - 1, echo);
+        // No column changes: the cluster is written again whole, base first.
         move_to(editor, start_of(spot_behind(editor, index), item_width(editor, index), editor.columns), echo);
         write_item(editor, index, echo);
         show_cursor(editor, echo);

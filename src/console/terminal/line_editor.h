@@ -15,10 +15,11 @@
 //                          (so are U+2028, U+2029 and the C1 controls)
 // Every other key, control key or escape sequence changes nothing.
 //
-// A whole character is a cluster: a character with those of no width after
-// it, which join it (combining marks, a ZWJ, variation selectors), so each
-// key above takes or passes a base and its marks together. Marks with no
-// character before them in the line stand on a blank of their own.
+// A whole character is an extended grapheme cluster, what a person sees as
+// one character (a base and its marks, an emoji with its skin tone, emoji
+// joined by ZWJ, a flag's two halves), so each key above takes or passes it
+// whole and nothing is put inside one. Marks with no character before them
+// in the line stand on a blank of their own.
 //
 // The echo knows the window's width and the label the line stands behind, and
 // lays the label and the line out as a terminal does: a character goes to the
