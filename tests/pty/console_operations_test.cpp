@@ -143,12 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, LineEditingOnATerminal,
     testing::Values(
         echo_case{"full_width_erased_by_one_backspace_utf8", "C.UTF-8",
-                  {{"ab日", "ab日"}, {"\x7f", "\x1b[2D\x1b[J"}, {"\r", "\r\n"}}, "ab"},
+                  {{"ab日", "ab日"}, {"\x7f", "\x1b[3G\x1b[J"}, {"\r", "\r\n"}}, "ab"},
         echo_case{"full_width_erased_by_one_backspace_euc_jp", "ja_JP.eucJP",
-                  {{"ab\xc6\xfc", "ab\xc6\xfc"}, {"\x7f", "\x1b[2D\x1b[J"}, {"\r", "\r\n"}}, "ab"},
+                  {{"ab\xc6\xfc", "ab\xc6\xfc"}, {"\x7f", "\x1b[3G\x1b[J"}, {"\r", "\r\n"}}, "ab"},
         echo_case{"arrows_move_within_the_line", "C.UTF-8",
-                  {{"ac\x1b[Db", "ac\x1b[Dbc\x1b[D"}, {"\x1b[H\x1b[3~", "\x1b[2Dbc\x1b[J\x1b[2D"},
-                   {"\x1bOF!\r", "\x1b[2C!\r\n"}},
+                  {{"ac\x1b[Db", "ac\x1b[2Gbc\x1b[3G"}, {"\x1b[H\x1b[3~", "\x1b[Gbc\x1b[J\x1b[G"},
+                   {"\x1bOF!\r", "\x1b[3G!\r\n"}},
                   "bc!"},
         // Ctrl+Up, F2, F5, Alt+x, an unknown sequence, Ctrl+A: never echoed, nothing changed.
         echo_case{"other_keys_are_consumed_whole", "C.UTF-8",
@@ -156,8 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A Tab is white space, as from a pipe: the word ends there.
         echo_case{"tab_ends_the_word", "C.UTF-8", {{"a\tb\r", "a b\r\n"}}, "a"},
         echo_case{"escape_clears_the_line", "C.UTF-8",
-                  {{"abc", "abc"}, {"\x1b", "\x1b[3D\x1b[J"}, {"d\r", "d\r\n"}}, "d"},
-        echo_case{"ctrl_u_clears_the_line", "C.UTF-8", {{"ab\x15" "c\r", "ab\x1b[2D\x1b[Jc\r\n"}}, "c"},
+                  {{"abc", "abc"}, {"\x1b", "\x1b[G\x1b[J"}, {"d\r", "d\r\n"}}, "d"},
+        echo_case{"ctrl_u_clears_the_line", "C.UTF-8", {{"ab\x15" "c\r", "ab\x1b[G\x1b[Jc\r\n"}}, "c"},
         echo_case{"line_feed_ends_the_line_too", "C.UTF-8", {{"xy\n", "xy\r\n"}}, "xy"}),
     [](const testing::TestParamInfo<echo_case>& case_info) { return std::string(case_info.param.name); });
 

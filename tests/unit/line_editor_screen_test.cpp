@@ -211,4 +211,54 @@ TEST(PromptScreen, TheSameWidthAgainWritesNothing) {
     EXPECT_EQ(echo, "");
 }
 
+// Terminals that draw an emoji sequence as one picture give it other
+// columns than the editor counts (kitty: a skin-toned emoji and a family
+// two, a heart with the emoji selector two), and a terminal in a CJK locale
+// may draw East Asian ambiguous characters two columns wide. Typed behind
+// the label, passed with Left, a letter put before it, Home, Right, Delete,
+// the line cleared and typed again: the label and the rows above stay
+// whole, and the line cleared shows exactly what was typed then.
+TEST(PromptScreen, ATerminalThatCountsAClusterItsOwnWayKeepsTheLabelAndTheRowsAbove) {
+    const struct {
+        const char* name;
+        std::string cluster;
+        int (*own_width)(std::string_view character);
+    } cases[] = {
+        {"skin tone drawn within its emoji", "\U0001F44D\U0001F3FD",
+         [](std::string_view character) { return character == "\U0001F3FD" ? 0 : -1; }},
+        {"heart made wide by the emoji selector", "\u2764\uFE0F",
+         [](std::string_view character) { return character == "\uFE0F" ? 1 : -1; }},
+        {"family drawn as one", "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+         [](std::string_view character) { return character == "\U0001F469" || character == "\U0001F467" ? 0 : -1; }},
+        {"flag drawn in one column", "\U0001F1EF\U0001F1F5",
+         [](std::string_view character) { return character == "\U0001F1F5" ? 0 : -1; }},
+        // mlterm in a Japanese locale: East Asian ambiguous characters two columns wide.
+        {"ambiguous characters drawn two columns wide", "\u2460\u25CB\u2605\u03B1",
+         [](std::string_view character) {
+             return character == "\u2460" || character == "\u25CB" || character == "\u2605" || character == "\u03B1" ? 2 : -1;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt_on_screen prompt = start_prompt(80);
+        prompt.screen.own_width = c.own_width;
+        const std::vector<std::string> above = screen_rows(prompt.prompt_only);
+        const auto label_and_above_whole = [&] {
+            const std::vector<std::string> rows = screen_rows(prompt.screen);
+            const auto row = static_cast<std::size_t>(prompt.label_row);
+            EXPECT_TRUE(std::equal(rows.begin(), rows.begin() + prompt.label_row, above.begin()));
+            EXPECT_TRUE(rows[row].starts_with(label)) << rows[row];
+        };
+        for (const typed_keys& keys :
+             {typed_keys::bytes("1" + c.cluster + "2"), left, left, typed_keys("x"), home, right, right, delete_key}) {
+            for (int code : keys.codes) press(prompt, code);
+            label_and_above_whole();
+        }
+        for (int code : typed_keys("\x15ok").codes) press(prompt, code);  // Ctrl+U, then "ok"
+        label_and_above_whole();
+        EXPECT_EQ(screen_rows(prompt.screen)[static_cast<std::size_t>(prompt.label_row)], label + "ok");
+        EXPECT_EQ(prompt.screen.column, 9 + 2);  // behind the label's 9 columns and "ok"
+    }
+}
+
 }  // namespace

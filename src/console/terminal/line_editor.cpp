@@ -133,15 +133,18 @@ void control_sequence(int count, char final_byte, std::string& echo) {
     echo += final_byte;
 }
 
-// Moves the cursor by rows and columns to a spot on the screen (not a pending
-// wrap, which no move reaches). From a pending wrap the cursor's column is
-// the last one in some terminals and past it in others: a CR makes it sure.
+// Moves the cursor to a spot on the screen (not a pending wrap, which no
+// move reaches): on its row to the column counted from the row's start
+// (CSI n G), never by columns from where the terminal's cursor stands, so
+// that a terminal that counts a cluster's columns its own way puts the
+// cursor off on that row at most, never into the label; to another row by
+// rows, then from column 0. From a pending wrap the cursor's column is the
+// last one in some terminals and past it in others: a CR makes it sure.
 void move_to(line_editor& editor, screen_spot to, std::string& echo) {
     const screen_spot from = editor.terminal_cursor;
     if (from == to) return;
     if (from.row == to.row && from.column < editor.columns) {
-        if (to.column < from.column) control_sequence(from.column - to.column, 'D', echo);
-        if (to.column > from.column) control_sequence(to.column - from.column, 'C', echo);
+        control_sequence(to.column + 1, 'G', echo);
     } else {
         echo += '\r';
         if (to.row < from.row) control_sequence(from.row - to.row, 'A', echo);

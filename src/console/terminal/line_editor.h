@@ -26,9 +26,12 @@
 // next row when it does not fit (a full-width one in the last column too,
 // which then stays blank). It breaks the rows itself (a line break, which
 // reaches the screen as CR LF, as every LF the program writes) and moves by rows
-// and columns (CR, cursor up, down, forward, back), never by a backspace, so
-// no terminal's rule for a backspace at column 0 matters; it erases to the end
-// of the row or the screen what a shorter line no longer covers.
+// (CR, cursor up, down) and within a row to a column counted from its start
+// (CSI n G, or forward from column 0), never by a backspace or by columns from
+// where the cursor stands: a terminal that gives a cluster other columns than
+// the editor (an emoji sequence drawn as one picture) is off at most on the
+// rest of that row, never over the label or the rows above. It erases to the
+// end of the row or the screen what a shorter line no longer covers.
 #pragma once
 
 #include <cstddef>
