@@ -263,6 +263,40 @@ TEST(ProgramUnderAPlainShell, ACommandReadsTheTerminal) {
     EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
 }
 
+// Keys typed ahead of a command that reads the terminal are the command's:
+// the program's read of Enter takes no byte behind it.
+TEST(ProgramUnderAPlainShell, ACommandReadsTheKeysTypedAheadOfIt) {
+    stand_in_directory tools;
+    add_tool(tools, "interpreter", "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\nread line\necho \"read [$line]\"\n");
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, program_under_a_plain_shell(tools.path + "/interpreter")));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", down + down));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "\rabc\n"));
+    ASSERT_TRUE(wait_for_text(session, "read [abc]\r\n")) << session.output;
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "「ipconfig」を実行しました。\r\n", "x"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "qq"));
+    ASSERT_TRUE(wait_for_text(session, "status 0\r\n")) << session.output;
+}
+
+// Enter sent as CR LF before a command that takes longer than the wait for
+// the LF: the LF, which came with the CR, is still the same Enter and does
+// not end the pause after the command.
+TEST(ProgramUnderAPlainShell, TheLfOfCrLfStaysPartOfEnterAfterASlowCommand) {
+    stand_in_directory tools;
+    add_tool(tools, "interpreter", "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\nsleep 0.2\necho \"slow command ran\"\n");
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, program_under_a_plain_shell(tools.path + "/interpreter")));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", down + down));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "\r\n"));
+    // Had the LF ended the pause, this Enter would run the command again.
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "なにかキーを押してください", "\r"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "qq"));
+    ASSERT_TRUE(wait_for_text(session, "status 0\r\n")) << session.output;
+    EXPECT_EQ(count_of(session, "slow command ran"), 1u) << session.output;
+}
+
 TEST(ProgramEnd, AClosedStandardOutputEndsItBySigpipeWithTheTerminalAsFound) {
     // As in "netomiru | head": the first write after the reader has gone.
     pty_options options = program_with(test_environment());
