@@ -211,6 +211,49 @@ TEST(PromptScreen, TheSameWidthAgainWritesNothing) {
     EXPECT_EQ(echo, "");
 }
 
+// A resize that keeps the width (only the height changed) may end the
+// pending wrap behind a full row, as xterm does: nothing is drawn again,
+// and the next characters still go to the next row, which the editor
+// breaks itself.
+TEST(PromptScreen, AResizeToTheSameWidthThatEndsThePendingWrapChangesNothing) {
+    prompt_on_screen prompt = start_prompt(80);
+    type_and_check(prompt, typed_keys::bytes(std::string(71, 'a')), "up to the last column");
+    ASSERT_EQ(prompt.editor.terminal_cursor.column, 80);
+    resize(prompt, 80);
+    type_and_check(prompt, "bc", "after the resize");
+}
+
+// Where the screen is not held whole (below a command's output), a resize
+// draws the label and the line again from the row the cursor's rows began
+// on. A terminal that rewraps its rows when it narrows splits the rows
+// above the cursor's: their first parts stay above the new drawing, as they
+// cannot be told from the rows above the label, which are never erased.
+TEST(PromptScreen, ANarrowerRewrappingTerminalKeepsTheRowsAboveTheCursorsRow) {
+    prompt_on_screen prompt = start_prompt(80);
+    prompt.screen.on_resize = resize_rule::rewrap;
+    type_and_check(prompt, typed_keys::bytes(longest_address), "typed at 80");
+    resize_screen(prompt.screen, 40);
+    const std::vector<std::string> rewrapped = screen_rows(prompt.screen);
+    std::string echo;
+    change_width(prompt.editor, 40, echo);
+    feed_screen(prompt.screen, crlf_line_breaks(echo));
+    // The label and the 122 characters on 40 columns: 9 + 31, 40, 40, 11.
+    const std::string whole = label + longest_address;
+    const std::size_t label_bytes = label.size();
+    const std::vector<std::string> drawn = {whole.substr(0, label_bytes + 31), longest_address.substr(31, 40),
+                                            longest_address.substr(71, 40), longest_address.substr(111)};
+    const std::vector<std::string> rows = screen_rows(prompt.screen);
+    ASSERT_EQ(prompt.screen.column, 11);
+    const int first = prompt.screen.row - 3;
+    ASSERT_GE(first, 0);
+    for (int row = 0; row < first; ++row)
+        EXPECT_EQ(rows[static_cast<std::size_t>(row)], rewrapped[static_cast<std::size_t>(row)]) << "row " << row;
+    for (std::size_t row = 0; row < drawn.size(); ++row)
+        EXPECT_EQ(rows[static_cast<std::size_t>(first) + row], drawn[row]) << "row " << row << " of the prompt";
+    for (std::size_t row = static_cast<std::size_t>(first) + drawn.size(); row < rows.size(); ++row)
+        EXPECT_EQ(rows[row], "") << "row " << row;
+}
+
 // Terminals that draw an emoji sequence as one picture give it other
 // columns than the editor counts (kitty: a skin-toned emoji and a family
 // two, a heart with the emoji selector two), and a terminal in a CJK locale

@@ -481,14 +481,15 @@ line_outcome edit_line(line_editor& editor, line_history& history, int code, std
 
 void change_width(line_editor& editor, int columns, std::string& echo) {
     const int usable = usable_columns(columns);
-    if (usable == editor.columns) {
-        // The terminal may have ended a pending wrap when it resized.
-        if (editor.terminal_cursor.column == editor.columns) write_again_before(editor, item_count(editor), echo);
-        return;
-    }
-    // The rows were broken by the editor itself, so the rows above the cursor
-    // stay where they were drawn whether or not the terminal rewraps its
-    // lines; the cursor's column may not, but the CR settles it.
+    // The same width again: nothing moved. A pending wrap the terminal ended
+    // on the resize does not matter, as the editor breaks every row itself
+    // and moves from a full row by a CR.
+    if (usable == editor.columns) return;
+    // Up by the rows the editor drew above the cursor's: where the terminal
+    // kept its rows, to the label's row; where it rewrapped them on a
+    // narrower window, each of those rows took more, and their first parts
+    // stay above as they were: going further up could erase what stands
+    // above the label. The cursor's column may have moved, but the CR settles it.
     echo += '\r';
     if (editor.terminal_cursor.row > 0) control_sequence(editor.terminal_cursor.row, 'A', echo);
     echo += "\x1b[J";

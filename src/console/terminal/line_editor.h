@@ -93,9 +93,10 @@ line_editor new_line(character_encoding encoding, int columns, std::string_view 
 line_outcome edit_line(line_editor& editor, line_history& history, int code, std::string& echo);
 
 // The window is columns wide now: the label and the line are shown again,
-// whole, from the row where the label started, the cursor where it was in the
-// line. With the same width, only a pending wrap the resize may have ended
-// is made again.
+// whole, from the row where the label started (on a terminal that rewrapped
+// the rows on a narrower window, from the row the editor's rows above the
+// cursor's now begin on: the first parts of those stay above), the cursor
+// where it was in the line. With the same width, nothing.
 void change_width(line_editor& editor, int columns, std::string& echo);
 
 // The screen was drawn again up to the label, on a window columns wide, and
