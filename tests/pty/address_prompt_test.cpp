@@ -264,6 +264,24 @@ TEST(AddressPrompt, APasteIsTextAndAResizeAfterAReportIsDrawnAtOnce) {
     EXPECT_EQ(file_lines(record).back(), "ping Oracle.test");
 }
 
+// Ctrl+D on an empty line and Ctrl+Z end the prompt alike: the input error
+// stands on the row below the label, which stays as it was.
+TEST(AddressPrompt, CtrlDAndCtrlZLeaveTheLabelsRowForTheInputError) {
+    for (const std::string& key : {std::string("\x04"), std::string("\x1a")}) {
+        SCOPED_TRACE(key == "\x04" ? "Ctrl+D" : "Ctrl+Z");
+        const std::string record = fresh_file_path("commands");
+        pty_session session;
+        const int label_row = start_at_the_prompt(session, record);
+        ASSERT_FALSE(testing::Test::HasFailure());
+        send_bytes(session, key);
+        ASSERT_TRUE(wait_for_text(session, "入力エラー"));
+        const std::vector<std::string> shown = screen_rows(screen_of(session, {}));
+        EXPECT_EQ(shown[static_cast<std::size_t>(label_row)], label);
+        EXPECT_TRUE(shown[static_cast<std::size_t>(label_row) + 1].starts_with("入力エラー"))
+            << shown[static_cast<std::size_t>(label_row) + 1];
+    }
+}
+
 // Pasted lines with characters of two columns and of none (an emoji, NFD
 // kana with its voiced mark, a ZWJ), then Home and a letter: the terminal
 // shows exactly the line held, the label untouched; Right and Backspace

@@ -166,7 +166,7 @@ TEST(ReadToken, CtrlDEndsOnePromptOnlyAndUpRecallsAnEarlierLine) {
     ASSERT_TRUE(start_pty_session(session, driver({"token", "token", "token"})));
     ASSERT_TRUE(wait_for_text(session, "token?\r\n"));
     send_bytes(session, "\x04");  // Ctrl+D on an empty line
-    ASSERT_TRUE(wait_for_text(session, paste_marks_off + "token=<end>\r\ntoken?\r\n"));
+    ASSERT_TRUE(wait_for_text(session, paste_marks_on + "\r\n" + paste_marks_off + "token=<end>\r\ntoken?\r\n"));
     send_bytes(session, "first\r");
     ASSERT_TRUE(wait_for_text(session, paste_marks_off + "token=first\r\ntoken?\r\n"));
     send_bytes(session, "\x1b[A\r");

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "a\x1b[Gba\x1b[2G\n"},
         editing_case{"escape_clears", utf8, "abc\x1b" "d\r", delivered, "d", "abc\x1b[G\x1b[Jd\n"},
         editing_case{"ctrl_u_clears", utf8, "ab\x15\r", delivered, "", "ab\x1b[G\x1b[J\n"},
-        editing_case{"ctrl_d_on_an_empty_line_ends_the_prompt", utf8, "\x04", line_outcome::prompt_ended, "", ""},
+        editing_case{"ctrl_d_on_an_empty_line_ends_the_prompt", utf8, "\x04", line_outcome::prompt_ended, "", "\n"},
         editing_case{"ctrl_d_after_text_does_nothing", utf8, "a\x04\r", delivered, "a", "a\n"},
         editing_case{"ctrl_z_delivers_what_came_before", utf8, "ab\x1a", line_outcome::input_ended, "ab", "ab\n"},
         editing_case{"ctrl_c_given_as_a_key", utf8, "ab\x03", line_outcome::interrupted, "ab", "ab"},

@@ -113,7 +113,8 @@ line_outcome edit_terminal_line(line_editor& editor) {
 
 // The line as the prompt left it, for the screen record.
 std::string line_as_left(const line_editor& editor, line_outcome outcome) {
-    const bool left_by_line_break = outcome == line_outcome::delivered || outcome == line_outcome::input_ended;
+    const bool left_by_line_break = outcome == line_outcome::delivered || outcome == line_outcome::input_ended ||
+                                    outcome == line_outcome::prompt_ended;
     line_editor drawn = editor;
     if (left_by_line_break) drawn.cursor = drawn.characters.size();
     std::string drawing;
@@ -137,6 +138,7 @@ bool read_terminal_line(std::string& line) {
         line = line_text(editor) + end_of_file_byte;
         return true;
     case line_outcome::prompt_ended:
+        note_terminal_line_break();
         prompt_ended = true;
         return false;
     case line_outcome::interrupted:

@@ -456,8 +456,10 @@ line_outcome edit_line(line_editor& editor, line_history& history, int code, std
         leave_line(editor, echo);
         return line_outcome::input_ended;
     case code_ctrl_d:
-        if (editor.characters.empty()) return line_outcome::prompt_ended;
-        break;
+        // What follows (an input error) starts on a row of its own, as after Ctrl+Z.
+        if (!editor.characters.empty()) break;
+        leave_line(editor, echo);
+        return line_outcome::prompt_ended;
     case code_ctrl_c:
         return line_outcome::interrupted;
     case code_backspace:
