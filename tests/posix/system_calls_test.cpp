@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "console/posix/builtin_interpreter.h"
 #include "console/posix/native_tools.h"
 #include "console/posix/spawn.h"
 #include "console/posix/held_output.h"
@@ -244,6 +245,25 @@ TEST(HeldOutput, GoesOutBeforeAReadOrThePromptWaitsAndBeforeAProgramStarts) {
     EXPECT_EQ(before_prompt_wait.front(), posix_call::write) << call_name(before_prompt_wait.front());
     ASSERT_FALSE(before_start.empty());
     EXPECT_EQ(before_start.front(), posix_call::write) << call_name(before_start.front());
+}
+
+// The built-in "cls" writes nothing itself: its clear goes out in front of
+// the screen drawn after it, in the same write, so no terminal shows the
+// cleared screen alone.
+TEST(HeldOutput, TheClearOfClsAndTheScreenAfterItGoOutInOneWrite) {
+    test_pipe output;
+    const int saved_output = dup(STDOUT_FILENO);
+    ASSERT_EQ(dup2(output.write_end, STDOUT_FILENO), STDOUT_FILENO);
+    reset_script();
+    EXPECT_EQ(run_builtin_command("cls"), 0);
+    const int writes_by_cls = count_of_calls(posix_call::write);
+    EXPECT_TRUE(write_all(STDOUT_FILENO, "[the menu]"));
+    const int writes = count_of_calls(posix_call::write);
+    dup2(saved_output, STDOUT_FILENO);
+    close(saved_output);
+    EXPECT_EQ(writes_by_cls, 0);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(output.drained(), "\x1b[H\x1b[2J[the menu]");
 }
 
 // The built-in interpreter tells a lost status apart from a tool that could
