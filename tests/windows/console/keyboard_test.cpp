@@ -88,6 +88,24 @@ const keyboard_case keyboard_cases[] = {
      {key_event(true, VK_MENU, 0, alt), key_event(true, VK_NUMPAD6, 0, alt), key_event(false, VK_NUMPAD6, 0, alt),
       key_event(true, VK_NUMPAD5, 0, alt), key_event(false, VK_NUMPAD5, 0, alt), key_event(false, VK_MENU, L'A', 0)},
      {65}},
+    // Released first, Alt carries the character of the key still held (as
+    // Wine gives it): no digits on the keypad, so no character.
+    {"alt q released alt first",
+     {key_event(true, VK_MENU, 0, alt), key_event(true, 'Q', L'q', alt), key_event(false, VK_MENU, L'q', 0),
+      key_event(false, 'Q', L'q', 0)},
+     {0, 16}},
+    {"alt enter released alt first",
+     {key_event(true, VK_MENU, 0, alt), key_event(true, VK_RETURN, 13, alt), key_event(false, VK_MENU, 13, 0),
+      key_event(false, VK_RETURN, 13, 0)},
+     {0, 28}},
+    {"alt numpad digits, then a key that ends them",
+     {key_event(true, VK_MENU, 0, alt), key_event(true, VK_NUMPAD6, 0, alt), key_event(false, VK_NUMPAD6, 0, alt),
+      key_event(true, 'Q', L'q', alt), key_event(false, VK_MENU, L'A', 0)},
+     {0, 16}},
+    {"alt numpad digits, then alt q released alt first",
+     {key_event(true, VK_MENU, 0, alt), key_event(true, VK_NUMPAD6, 0, alt), key_event(false, VK_MENU, L'\x06', 0),
+      key_event(true, VK_MENU, 0, alt), key_event(true, 'Q', L'q', alt), key_event(false, VK_MENU, L'q', 0)},
+     {6, 0, 16}},
 };
 
 TEST(WindowsKeyboard, KeyEventsGiveTheirCodesInOrder) {
