@@ -137,12 +137,15 @@ TEST(WindowsCommands, RunsThroughComspecAndReturnsItsExitStatus) {
         environment_setting no_comspec(L"COMSPEC", nullptr);
         EXPECT_EQ(run_command("exit 5"), 5);
     }
-    {
-        environment_setting missing(L"COMSPEC", L"C:\\netomiru-no-such-directory\\cmd.exe");
-        EXPECT_EQ(run_command("exit 0"), -1);
+    // A COMSPEC that names no file, or a directory, gives way to cmd.exe along PATH.
+    wchar_t temporary[MAX_PATH];
+    GetTempPathW(MAX_PATH, temporary);
+    for (const wchar_t* comspec : {L"C:\\netomiru-no-such-directory\\cmd.exe", static_cast<const wchar_t*>(temporary)}) {
+        environment_setting not_a_program(L"COMSPEC", comspec);
+        EXPECT_EQ(run_command("exit 4"), 4) << utf16_to_code_page(comspec, CP_UTF8);
     }
-    {
-        environment_setting no_comspec(L"COMSPEC", nullptr);
+    for (const wchar_t* comspec : {L"C:\\netomiru-no-such-directory\\cmd.exe", static_cast<const wchar_t*>(nullptr)}) {
+        environment_setting missing(L"COMSPEC", comspec);
         environment_setting no_path(L"PATH", L"C:\\netomiru-no-such-directory");
         EXPECT_EQ(run_command("exit 0"), -1);
     }
