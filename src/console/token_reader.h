@@ -44,10 +44,10 @@ inline constexpr std::size_t longest_kept_word = 128;
 
 // One line costs one prompt up to this many bytes (its line break, LF or
 // CR LF, not counted): far more than anyone types or pastes for an address,
-// and read byte by byte in about 0.1 s on Linux, 2 s under Wine. Beyond it
-// the prompt reads no further, so that a stream that never ends a line
-// cannot hold a prompt for ever; the line's rest is thrown away by the next
-// prompts, each reading as much.
+// and read byte by byte in a fraction of a second (0.1 s on Linux, 0.2 s
+// from a file under Wine). Beyond it the prompt reads no further, so that a
+// stream that never ends a line cannot hold a prompt for ever; the line's
+// rest is thrown away by the next prompts, each reading as much.
 inline constexpr std::size_t longest_line_at_a_prompt = 1 << 18;
 
 // Appends the next bytes of the current line to text, never past its line
