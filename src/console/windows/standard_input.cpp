@@ -5,7 +5,6 @@
 
 #include <iterator>
 #include <string>
-#include <string_view>
 
 #include "console/console.h"
 #include "console/token_reader.h"
