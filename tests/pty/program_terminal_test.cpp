@@ -22,6 +22,7 @@
 #include "pty_session.h"
 #include "stand_in_tools.h"
 #include "recording_program.h"
+#include "support/terminal_screen.h"
 #include "test_environment.h"
 
 namespace {
@@ -211,7 +212,14 @@ TEST(FoundModes, UnusualModesGiveTheSameScreensAndComeBackExactly) {
     }
 }
 
-// A stop from outside hands the terminal back as found; continuing takes the
+// The terminal the whole output makes.
+terminal_screen screen_of(const pty_session& session, const pty_options& options) {
+    terminal_screen screen = blank_screen(options.rows, options.columns);
+    feed_screen(screen, session.output);
+    return screen;
+}
+
+// A stop from outside hands the terminal back as found, on its normal screen; continuing takes the
 // program's mode again, whatever the shell set meanwhile, and shows the
 // screen again as it was (the shell wrote its lines over it): the menu, or
 // the prompt with the line typed so far, which then goes on.
@@ -233,11 +241,17 @@ TEST(StopAndContinue, GiveTheTerminalBackAndTakeItAgain) {
     ASSERT_TRUE(wait_for_modes(session, in_key_mode_as_found));
     kill(program, SIGTSTP);
     ASSERT_TRUE(wait_for_modes(session, stopped)) << modes_difference(session.modes_at_start, current_modes(session));
+    ASSERT_TRUE(wait_for_text(session, leave_alternate_screen));
+    EXPECT_FALSE(on_alternate_screen(screen_of(session, options))) << "the shell's screen while stopped";
     session.searched_up_to = session.output.size();
     kill(program, SIGCONT);
     ASSERT_TRUE(wait_for_modes(session, in_key_mode_as_found));
+    ASSERT_TRUE(wait_for_text(session, enter_alternate_screen)) << "back on the program's screen";
     ASSERT_TRUE(wait_for_text(session, screen_clear)) << "shown again, after a clear";
     ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n( )TRACERT\r\n")) << "the menu again, in key mode's CR LF";
+    const terminal_screen continued = screen_of(session, options);
+    EXPECT_TRUE(on_alternate_screen(continued));
+    EXPECT_EQ(screen_rows(continued)[3], "(*)PING");
     send_bytes(session, down);
     ASSERT_TRUE(wait_for_text(session, "(*)TRACERT\r\n")) << "the next key redraws";
 
@@ -254,9 +268,12 @@ TEST(StopAndContinue, GiveTheTerminalBackAndTakeItAgain) {
     ASSERT_TRUE(wait_for_modes(session, in_tool_mode_as_found));
     kill(program, SIGTSTP);
     ASSERT_TRUE(wait_for_modes(session, stopped));
+    ASSERT_TRUE(wait_for_text(session, leave_alternate_screen));
+    EXPECT_FALSE(on_alternate_screen(screen_of(session, options))) << "the shell's screen while stopped";
     session.searched_up_to = session.output.size();
     kill(program, SIGCONT);
     ASSERT_TRUE(wait_for_modes(session, in_tool_mode_as_found));
+    ASSERT_TRUE(wait_for_text(session, enter_alternate_screen)) << "back on the program's screen";
     ASSERT_TRUE(wait_for_text(session, screen_clear)) << session.output;
     ASSERT_TRUE(wait_for_text(session, "アドレス:12")) << "the prompt again, with the line so far";
     send_bytes(session, "7.0.0.1\r");
