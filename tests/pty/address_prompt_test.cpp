@@ -237,17 +237,19 @@ TEST(MenuResize, DrawsAWaitingMenuAgain) {
     EXPECT_EQ(count_of(session, "\x1b[?1049h"), 1u) << "the menu drawn again where it was";
 }
 
-// Esc clears the line; a paste long after it is text whole, whatever it
-// begins with and carries, its line break a blank, and Enter runs it. A
-// report (a click, a focus change, a colour reply) never holds back a
-// resize: the line is drawn again at once on the new width.
+// Esc clears the line, a mouse report right behind it too; a paste long
+// after it is text whole, whatever it begins with and carries, its line
+// break a blank, and Enter runs it. A report (a click, a focus change, a
+// colour reply) never holds back a resize: the line is drawn again at once
+// on the new width.
 TEST(AddressPrompt, APasteIsTextAndAResizeAfterAReportIsDrawnAtOnce) {
     const std::string record = fresh_file_path("commands");
     pty_session session;
     const int label_row = start_at_the_prompt(session, record);
     ASSERT_FALSE(testing::Test::HasFailure());
     type_and_expect(session, label_row, "junk", expected_line{"junk", 4});
-    type_and_expect(session, label_row, "\x1b", expected_line{"", 0});
+    // Esc while the mouse moves: the motion report right behind its ESC.
+    type_and_expect(session, label_row, "\x1b\x1b[<35;10;5M", expected_line{"", 0});
     ASSERT_TRUE(collect_output_for(session, std::chrono::milliseconds(200)));  // past every bound after the ESC
     type_and_expect(session, label_row, "\x1b[200~Oracle.test\r\n\x1b" "OF\x1b[201~",
                     expected_line{"Oracle.test OF", 14});

@@ -57,7 +57,7 @@ TEST(ProgramInterrupt, CtrlCAtAnAddressPromptEndsTheProgram) {
     ASSERT_TRUE(start_pty_session(session, options));
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", "\r"));
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)目的のサーバーが稼働状態か調べる", "\r"));
-    ASSERT_TRUE(wait_for_text(session, "アドレス:"));
+    ASSERT_TRUE(wait_for_text(session, "アドレス:" + paste_marks_on));
     ASSERT_TRUE(wait_for_modes(session, in_tool_mode(session.modes_at_start)));
     send_bytes(session, "127.0.0\x03");
     expect_ended_by_signal_with_its_command(session);
