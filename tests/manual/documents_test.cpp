@@ -268,6 +268,14 @@ TEST(HelpTexts, EveryCommandHasItsPageInItsMenuAndInTheHelpMenu) {
 
 // The checks themselves, on the real documents with one row or one entry left out.
 TEST(DocumentChecks, CatchARowOrAnEntryLeftOut) {
+    // Shown on documents that pass; while they fail, their own faults above say what to do.
+    const bool documents_pass = readme_faults(file_text(readme_path)).empty() &&
+                                page_faults(file_text(english_page_path), false).empty() &&
+                                page_faults(file_text(japanese_page_path), true).empty() &&
+                                package_description_faults(file_text(packaging_path)).empty() &&
+                                architecture_faults(file_text(architecture_path)).empty() &&
+                                walk_faults(file_text(pseudo_console_walk_path)).empty();
+    if (!documents_pass) GTEST_SKIP() << "the documents lack what the tests above name";
     std::string readme = file_text(readme_path);
     for (const std::string row : {"| `tracert -d X` |", "| `tracert -d X` |"}) readme.erase(readme.find(row), row.size());
     EXPECT_EQ(readme_faults(readme), std::vector<std::string>{"tracert -d X"});
