@@ -136,7 +136,7 @@ bool read_terminal_line(std::string& line) {
 
 bool in_long_line = false;  // the rest of an over-long line comes first
 
-bool read_standard_input_byte(char& byte) { return read_waiting(STDIN_FILENO, &byte, 1) == 1; }
+bool read_standard_input_byte(char& byte) { return read_waiting(STDIN_FILENO, &byte, 1, sizeof byte) == 1; }
 
 // From a pipe or a file, byte by byte, so nothing past the line is consumed.
 // A 0x1A ends the reading at once, as nothing after it counts.
