@@ -8,8 +8,11 @@
 #include <cerrno>
 
 #include "console/posix/spawn.h"
+#include "support/case_names.h"
 
 namespace {
+
+using case_printing::PrintTo;
 
 struct spawn_case {
     const char* name;

@@ -19,8 +19,11 @@
 #include "console/posix/system_calls.h"
 #include "scripted_posix_calls.h"
 #include "stand_in_tools.h"
+#include "support/case_names.h"
 
 namespace {
+
+using case_printing::PrintTo;
 
 // A pipe whose ends close with the test.
 struct test_pipe {

@@ -12,9 +12,12 @@
 
 #include "pty_session.h"
 #include "stand_in_tools.h"
+#include "support/case_names.h"
 #include "test_environment.h"
 
 namespace {
+
+using case_printing::PrintTo;
 
 pty_options driver(std::vector<std::string> steps, std::vector<std::string> extra_environment = {}) {
     pty_options options;

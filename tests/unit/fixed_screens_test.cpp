@@ -13,6 +13,8 @@
 
 namespace {
 
+using case_printing::PrintTo;
+
 struct fixed_case {
     const char* name;
     void (*screen)();

@@ -12,6 +12,8 @@
 
 namespace {
 
+using case_printing::PrintTo;
+
 struct sub_menu_case {
     const char* name;
     int main_entry;

@@ -11,6 +11,8 @@
 
 namespace {
 
+using case_printing::PrintTo;
+
 // What the three-entry menu's actions do, given by each test.
 std::function<void(int entry)> performing;
 

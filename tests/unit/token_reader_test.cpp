@@ -8,6 +8,8 @@
 
 namespace {
 
+using case_printing::PrintTo;
+
 struct lines_fixture {
     std::deque<std::string> lines;
     int reads = 0;
