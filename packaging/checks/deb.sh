@@ -138,6 +138,29 @@ head -n 5 "$work/page.err"
 check "man/man1 in the C locale shows the glosses of the menus' texts" \
   sh -c "grep -q '\[help for each command\]' '$work/page.txt' && grep -q '^ *\[is the server up\]' '$work/page.txt'"
 
+# The rendering's text, not only its warnings: the key lines read whole, in
+# the C locale and in UTF-8. A gloss or a macro that broke a paragraph (an
+# empty line after "netomiru") shows here. first_paragraph FILE HEADING:
+# the section's first paragraph, one line, blanks squeezed.
+first_paragraph() {
+  sed -n "/^$2\$/,/^\$/p" "$1" | sed '1d;$d' | tr -s ' \n' '  ' | sed 's/^ //;s/ $//'
+}
+starts_and_ends() { case $1 in "$2"*"$3") return 0 ;; esac; return 1; }
+expect_paragraph() {
+  paragraph=$(first_paragraph "$1" "$2")
+  check "$3: $2 reads \"$4 … $5\"" starts_and_ends "$paragraph" "$4" "$5"
+  printf "  %s\n" "$paragraph"
+}
+expect_paragraph "$work/page.txt" NAME "man/man1 in the C locale" "netomiru - run network commands from menus" "in Japanese"
+expect_paragraph "$work/page.txt" DESCRIPTION "man/man1 in the C locale" \
+  "netomiru is a full-screen, menu-driven console program, all in Japanese," "an about page explains the keys."
+expect_paragraph "$work/page.txt" "EXIT STATUS" "man/man1 in the C locale" "0 The program" "was left through its menus."
+MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$work/root/usr/share/man/man1/netomiru.1.gz" >"$work/page-utf8.txt" 2>/dev/null || true
+expect_paragraph "$work/page-utf8.txt" DESCRIPTION "man/man1 in UTF-8" \
+  "netomiru (ネトミル) is a full-screen, menu-driven console program, all in Japanese," "an about page explains the keys."
+MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$work/root/usr/share/man/ja/man1/netomiru.1.gz" >"$work/page-ja.txt" 2>/dev/null || true
+expect_paragraph "$work/page-ja.txt" 説明 "man/ja/man1" "ネトミル（netomiru）は、ネットワークコマンド（" "全画面メニュー式のコンソールプログラムです。"
+
 # Japanese lines are broken by hand in the page's source. A line that groff
 # had to break at 80 columns would not be broken at 200: compare the lines
 # holding Japanese at both widths, indentation aside.
