@@ -119,7 +119,7 @@ std::vector<std::string> count_faults(const std::string& text, const std::string
         std::string rest = compact;
         for (std::size_t longer = std::size(english_numbers); japanese && longer-- > other + 1;) {
             const std::string phrase = without_blanks(with(longer));
-            for (std::size_t at; (at = rest.find(phrase)) != std::string::npos;) rest.erase(at, phrase.size());
+            for (std::size_t at = rest.find(phrase); at != std::string::npos; at = rest.find(phrase)) rest.erase(at, phrase.size());
         }
         if (other != count && rest.find(without_blanks(with(other))) != std::string::npos)
             faults.push_back("no other count: " + with(other));

@@ -23,7 +23,7 @@
 
 namespace {
 
-using case_printing::PrintTo;
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
 
 // A pipe whose ends close with the test.
 struct test_pipe {

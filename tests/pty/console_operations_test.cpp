@@ -17,7 +17,7 @@
 
 namespace {
 
-using case_printing::PrintTo;
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
 
 pty_options driver(std::vector<std::string> steps, std::vector<std::string> extra_environment = {}) {
     pty_options options;

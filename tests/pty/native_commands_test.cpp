@@ -20,7 +20,7 @@
 
 namespace {
 
-using case_printing::PrintTo;
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
 
 const std::string up = "\x1b[A";
 const std::string down = "\x1b[B";

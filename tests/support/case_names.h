@@ -28,4 +28,4 @@ void PrintTo(const Case& test, std::ostream* out) {
 }  // namespace case_printing
 
 // The cases the test support itself defines (typed_character) are printed so too.
-using case_printing::PrintTo;
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type

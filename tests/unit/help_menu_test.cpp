@@ -13,7 +13,7 @@
 
 namespace {
 
-using case_printing::PrintTo;
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
 
 TEST(HelpMenu, EachEntryShowsThePageOfTheCommandItNames) {
     const std::vector<std::string>* const pages_in_menu_order[] = {

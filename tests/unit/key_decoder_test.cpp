@@ -10,7 +10,7 @@
 
 namespace {
 
-using case_printing::PrintTo;
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
 
 std::vector<int> drain(key_decoder& decoder) {
     std::vector<int> codes;

@@ -12,7 +12,7 @@
 
 namespace {
 
-using case_printing::PrintTo;
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
 
 struct sub_menu_case {
     const char* name;

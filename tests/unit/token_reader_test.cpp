@@ -8,7 +8,7 @@
 
 namespace {
 
-using case_printing::PrintTo;
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
 
 struct lines_fixture {
     std::deque<std::string> lines;
