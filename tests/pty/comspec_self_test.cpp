@@ -59,7 +59,7 @@ TEST(ComspecSelf, TheProgramAsItsOwnInterpreterIsNeverStarted) {
         ASSERT_TRUE(WIFEXITED(session.wait_status)) << session.wait_status;
         EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
         // Two menus, drawn by this process alone: a copy would have drawn its own.
-        EXPECT_EQ(count_of(session, menu_title), 2u) << session.output;
+        EXPECT_EQ(count_drawn(session, menu_title), 2u) << session.output;
         EXPECT_EQ(count_of(session, copy_started) > 0, test.starts_the_other) << session.output;
     }
 }
@@ -92,7 +92,7 @@ TEST(ComspecSelf, ACopyStartedAsTheInterpreterRunsNothing) {
         ASSERT_TRUE(wait_for_exit(session)) << session.output;
         ASSERT_TRUE(WIFEXITED(session.wait_status)) << session.wait_status;
         EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
-        EXPECT_EQ(count_of(session, menu_title), 4u) << "menus drawn by this process alone\n" << session.output;
+        EXPECT_EQ(count_drawn(session, menu_title), 4u) << "menus drawn by this process alone\n" << session.output;
         if (std::string_view(interpreter) == "leads_back") {
             const std::vector<std::string> parents = file_lines(starts);
             EXPECT_FALSE(parents.empty());

@@ -16,7 +16,6 @@ namespace {
 const std::string up = "\x1b[A";
 const std::string down = "\x1b[B";
 const std::string down_application_mode = "\x1bOB";
-const std::string clear_sequence = "\x1b[H\x1b[2J\x1b[3J";
 const std::string about_first_line = "「ネトミル(ネットワーク)Ver2.00」";
 const std::string pause_prompt = "なにかキーを押してください";
 
@@ -76,7 +75,7 @@ TEST(ProgramSession, MenuArrowAboutPageAndQuitThroughTheInterpreter) {
     for (const std::string& recorded : local_modes)
         EXPECT_EQ(local_mode_faults(terminal_mode::tool, session.modes_at_start, recorded), "");
     EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
-    EXPECT_EQ(session.output.find(clear_sequence), std::string::npos) << "the interpreter clears, not the program";
+    EXPECT_EQ(session.output.find(screen_clear), std::string::npos) << "the interpreter clears, not the program";
 }
 
 TEST(ProgramSession, KeysTypedAheadAreAllDeliveredInOrderWithoutEcho) {
@@ -98,7 +97,7 @@ TEST(ProgramSession, KeysTypedAheadAreAllDeliveredInOrderWithoutEcho) {
     EXPECT_EQ(session.output.find("^["), std::string::npos) << "an escape sequence was echoed";
     EXPECT_EQ(session.output.find("[B"), std::string::npos) << "an escape sequence was echoed";
     // The menu, six moves, the page, the menu and one more move: ten screens cleared.
-    EXPECT_EQ(count_of(session, clear_sequence), 10u);
+    EXPECT_EQ(count_of(session, screen_clear), 10u);
     EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
 }
 
@@ -142,7 +141,7 @@ TEST(ProgramSession, CtrlCWhileAKeyIsAwaitedOnlyRedrawsTheMenu) {
     send_bytes(session, "q");
     ASSERT_TRUE(wait_for_exit(session));
     expect_ended_with_status(session, 0);
-    EXPECT_EQ(count_of(session, clear_sequence), 2u);
+    EXPECT_EQ(count_of(session, screen_clear), 2u);
 }
 
 class ProgramFatalSignal : public testing::TestWithParam<int> {};

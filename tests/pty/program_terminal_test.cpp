@@ -28,8 +28,6 @@ namespace {
 
 const std::string up = "\x1b[A";
 const std::string down = "\x1b[B";
-const std::string clear_sequence = "\x1b[H\x1b[2J\x1b[3J";
-const std::string screen_home_and_clear = "\x1b[H\x1b[2J";  // the scrollback kept
 const std::string pause_prompt = "なにかキーを押してください";
 const std::string ping_menu_marked = "(*)目的のサーバーが稼働状態か調べる";
 
@@ -238,7 +236,7 @@ TEST(StopAndContinue, GiveTheTerminalBackAndTakeItAgain) {
     session.searched_up_to = session.output.size();
     kill(program, SIGCONT);
     ASSERT_TRUE(wait_for_modes(session, in_key_mode_as_found));
-    ASSERT_TRUE(wait_for_text(session, screen_home_and_clear)) << "shown again, after a clear";
+    ASSERT_TRUE(wait_for_text(session, screen_clear)) << "shown again, after a clear";
     ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n( )TRACERT\r\n")) << "the menu again, in key mode's CR LF";
     send_bytes(session, down);
     ASSERT_TRUE(wait_for_text(session, "(*)TRACERT\r\n")) << "the next key redraws";
@@ -259,7 +257,7 @@ TEST(StopAndContinue, GiveTheTerminalBackAndTakeItAgain) {
     session.searched_up_to = session.output.size();
     kill(program, SIGCONT);
     ASSERT_TRUE(wait_for_modes(session, in_tool_mode_as_found));
-    ASSERT_TRUE(wait_for_text(session, screen_home_and_clear)) << session.output;
+    ASSERT_TRUE(wait_for_text(session, screen_clear)) << session.output;
     ASSERT_TRUE(wait_for_text(session, "アドレス:12")) << "the prompt again, with the line so far";
     send_bytes(session, "7.0.0.1\r");
     ASSERT_TRUE(wait_for_text(session, "「tracert 127.0.0.1」を実行しました。\r\n"));
@@ -335,7 +333,7 @@ TEST(StopAndContinue, DuringACommandKeepEveryToolsOutput) {
         }
         ASSERT_TRUE(wait_for_text(session, "「ipconfig/all」を実行しました。\r\n")) << session.output;
         const std::string command_output = session.output.substr(command_start, session.searched_up_to - command_start);
-        EXPECT_EQ(command_output.find(screen_home_and_clear), std::string::npos) << command_output;
+        EXPECT_EQ(command_output.find(screen_clear), std::string::npos) << command_output;
         for (const char* line : {"STANDIN hostname\r\n", "> ip address show\r\n", "ip [address] [show]\r\n",
                                  "> ip route show\r\n", "ip [route] [show]\r\n", "resolvectl [dns]\r\n"})
             EXPECT_NE(command_output.find(line), std::string::npos) << line << " in\n" << command_output;
@@ -388,8 +386,8 @@ TEST(NonBlockingOutput, LosesNoByte) {
     ASSERT_TRUE(waiting_in_poll(session.pid)) << "the program never waited for its output";
     send_bytes(session, "q");
     expect_ended_with_status_zero_and_modes_as_found(session);
-    EXPECT_EQ(count_of(session, clear_sequence), static_cast<std::size_t>(moves + 1));
-    EXPECT_EQ(count_of(session, "( )終了\r\n--------------------------------------\r\n"),
+    EXPECT_EQ(count_of(session, screen_clear), static_cast<std::size_t>(moves + 1));
+    EXPECT_EQ(count_drawn(session, "( )終了\r\n--------------------------------------\r\n"),
               static_cast<std::size_t>(moves + 1));
 }
 

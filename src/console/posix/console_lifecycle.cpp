@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/posix/held_output.h"
+#include "console/posix/screen_switch.h"
 #include "console/posix/tty_control.h"
 #include "console/posix/text_output.h"
 #include "console/posix/window_changes.h"
@@ -33,6 +34,7 @@ bool console_start() {
     choose_output_encoding();
     std::string reason;
     if (open_terminal(reason)) {
+        choose_screens();
         start_noting_window_changes();
         return true;
     }
@@ -42,6 +44,7 @@ bool console_start() {
 
 void console_stop() {
     send_held_output();  // the end: nothing else would
+    leave_program_screen();
     stop_noting_window_changes();
     restore_terminal();
 }
