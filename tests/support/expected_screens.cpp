@@ -83,7 +83,11 @@ void write_rows(std::ostream& out, const std::string* shown, const std::string* 
 // (a menu's title, a page's heading), so a failure says which screen differs.
 std::string screen_name(const std::string* screen) {
     for (const std::string_view row : rows_of(screen))
-        if (!row.empty() && row.find_first_not_of('-') != std::string_view::npos) return " " + row_as_text(row);
+        if (!row.empty() && row.find_first_not_of('-') != std::string_view::npos) {
+            std::string name = " ";
+            name += row_as_text(row);
+            return name;
+        }
     return "";
 }
 
