@@ -327,10 +327,25 @@ bool program_settled(pty_session& session) {
     return !typed_bytes_waiting(terminal) && process_waits_for_the_test(session.pid, terminal);
 }
 
+namespace {
+
+// After a round of collecting output: whether the program has stayed settled
+// for settle_span, with no output and nothing typed meanwhile. Then what it
+// shows stays, and what a wait waits for is not coming.
+bool settled_long_enough(pty_session& session, std::size_t output_before, steady::time_point& settled_since) {
+    if (session.output.size() != output_before || steady::now() - session.last_input_at < settle_span ||
+        !program_settled(session)) {
+        settled_since = {};
+        return false;
+    }
+    if (settled_since == steady::time_point{}) settled_since = steady::now();
+    return steady::now() - settled_since >= settle_span;
+}
+
+}  // namespace
+
 bool wait_for_text(pty_session& session, std::string_view text, std::chrono::milliseconds deadline) {
     const auto end = steady::now() + deadline;
-    // Settled twice, a quiet span apart, with no output between: then what
-    // is shown stays, and the text is not coming.
     steady::time_point settled_since{};
     for (;;) {
         if (std::size_t at = session.output.find(text, session.searched_up_to); at != std::string::npos) {
@@ -342,20 +357,15 @@ bool wait_for_text(pty_session& session, std::string_view text, std::chrono::mil
         if (!collect_output_for(session, left_until(end)) && session.output.find(text, session.searched_up_to) ==
                                                                   std::string::npos)
             return false;
-        if (session.output.size() != had || steady::now() - session.last_input_at < settle_span ||
-            !program_settled(session)) {
-            settled_since = {};
-            continue;
-        }
-        if (settled_since == steady::time_point{}) settled_since = steady::now();
-        if (steady::now() - settled_since >= settle_span) return false;
+        if (settled_long_enough(session, had, settled_since)) return false;
     }
 }
 
 bool wait_for_exit(pty_session& session, std::chrono::milliseconds deadline) {
     const auto end = steady::now() + deadline;
-    while (collect_output_for(session, left_until(end))) {
-        if (steady::now() >= end) return false;
+    steady::time_point settled_since{};
+    for (std::size_t had = session.output.size(); collect_output_for(session, left_until(end)); had = session.output.size()) {
+        if (steady::now() >= end || settled_long_enough(session, had, settled_since)) return false;
     }
     return true;
 }

@@ -91,7 +91,8 @@ bool program_settled(pty_session& session);
 bool wait_for_text(pty_session& session, std::string_view text,
                    std::chrono::milliseconds deadline = default_deadline);
 
-// Waits until the program has ended, collecting its output meanwhile.
+// Waits until the program has ended, collecting its output meanwhile; false
+// at the deadline, or as soon as the program has settled (it is not ending).
 bool wait_for_exit(pty_session& session, std::chrono::milliseconds deadline = default_deadline);
 
 // Waits at most span for output, collects it, and notes whether the program
