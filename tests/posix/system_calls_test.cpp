@@ -20,8 +20,11 @@
 #include "console/posix/system_calls.h"
 #include "scripted_posix_calls.h"
 #include "stand_in_tools.h"
+#include "support/case_names.h"
 
 namespace {
+
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
 
 // A pipe whose ends close with the test.
 struct test_pipe {
@@ -63,7 +66,7 @@ void expect_a_byte_read(int read_calls) {
     test_pipe pipe;
     ASSERT_EQ(::write(pipe.write_end, "k", 1), 1);
     char byte = 0;
-    EXPECT_EQ(read_waiting(pipe.read_end, &byte, 1), 1);
+    EXPECT_EQ(read_waiting(pipe.read_end, &byte, 1, sizeof byte), 1);
     EXPECT_EQ(byte, 'k');
     EXPECT_EQ(count_of_calls(posix_call::read), read_calls);
 }
@@ -149,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       test_pipe pipe;
                       char byte = 0;
-                      EXPECT_EQ(read_waiting(pipe.read_end, &byte, 1), -1);
+                      EXPECT_EQ(read_waiting(pipe.read_end, &byte, 1, sizeof byte), -1);
                       EXPECT_EQ(errno, EIO);
                   }},
         seam_case{"read_once_interrupted_is_made_again", posix_call::read, 1, EINTR, 0,
@@ -157,14 +160,14 @@ INSTANTIATE_TEST_SUITE_P(
                       test_pipe pipe;
                       ASSERT_EQ(::write(pipe.write_end, "k", 1), 1);
                       char byte = 0;
-                      EXPECT_EQ(read_once(pipe.read_end, &byte, 1), 1);
+                      EXPECT_EQ(read_once(pipe.read_end, &byte, 1, sizeof byte), 1);
                       EXPECT_EQ(count_of_calls(posix_call::read), 2);
                   }},
         seam_case{"read_once_would_block_says_so_at_once", posix_call::read, 1, EAGAIN, 0,
                   [] {
                       test_pipe pipe;
                       char byte = 0;
-                      EXPECT_EQ(read_once(pipe.read_end, &byte, 1), -1);
+                      EXPECT_EQ(read_once(pipe.read_end, &byte, 1, sizeof byte), -1);
                       EXPECT_EQ(errno, EAGAIN);
                       EXPECT_EQ(count_of_calls(posix_call::poll), 0);
                   }},
@@ -223,7 +226,7 @@ TEST(HeldOutput, GoesOutBeforeAReadOrThePromptWaitsAndBeforeAProgramStarts) {
     reset_script();
     hold_output("[before the read]");
     char byte = 0;
-    EXPECT_EQ(read_waiting(input.read_end, &byte, 1), 1);
+    EXPECT_EQ(read_waiting(input.read_end, &byte, 1, sizeof byte), 1);
     const std::vector<posix_call> before_read = calls_made();
     reset_script();
     hold_output("[before the prompt's wait]");

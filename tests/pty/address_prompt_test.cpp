@@ -215,6 +215,13 @@ TEST_P(PromptResize, ShowsTheWholePromptOnceOnTheNewWidth) {
     }
 }
 
+}  // namespace
+
+// A failure names the rule, not its bytes (found beside the enumeration, by its namespace).
+void PrintTo(resize_rule rule, std::ostream* out) { *out << (rule == resize_rule::rewrap ? "rewrap" : "keep rows"); }
+
+namespace {
+
 INSTANTIATE_TEST_SUITE_P(OnTerminals, PromptResize, testing::Values(resize_rule::keep_rows, resize_rule::rewrap),
                          [](const testing::TestParamInfo<resize_rule>& rule) {
                              return std::string(rule.param == resize_rule::rewrap ? "ThatRewrap" : "ThatKeepRows");

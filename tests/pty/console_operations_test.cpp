@@ -14,9 +14,12 @@
 #include "console/token_reader.h"
 #include "pty_session.h"
 #include "stand_in_tools.h"
+#include "support/case_names.h"
 #include "test_environment.h"
 
 namespace {
+
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
 
 pty_options driver(std::vector<std::string> steps, std::vector<std::string> extra_environment = {}) {
     pty_options options;

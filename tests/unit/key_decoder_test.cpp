@@ -10,6 +10,8 @@
 
 namespace {
 
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
+
 std::vector<int> drain(key_decoder& decoder) {
     std::vector<int> codes;
     for (int code = 0; take_key_code(decoder, code);) codes.push_back(code);

@@ -12,11 +12,14 @@
 
 #include "console/line_breaks.h"
 #include "console/terminal/line_editor.h"
+#include "support/case_names.h"
 #include "support/editor_keys.h"
 #include "support/plain_prompt.h"
 #include "support/terminal_screen.h"
 
 namespace {
+
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
 
 using namespace editor_keys;
 

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "console/terminal/line_editor.h"
+#include "support/case_names.h"
 #include "support/editor_keys.h"
 
 namespace {
+
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
 
 using namespace editor_keys;
 

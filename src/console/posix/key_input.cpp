@@ -44,7 +44,7 @@ int milliseconds_since_last_byte() {
 template <typename Read>
 ssize_t read_into_decoder(Read read, int fd, std::size_t count) {
     unsigned char bytes[2] = {};
-    const ssize_t got = read(fd, bytes, std::min(count, sizeof bytes));
+    const ssize_t got = read(fd, bytes, std::min(count, sizeof bytes), sizeof bytes);
     for (ssize_t i = 0; i < got; ++i) decode_key_byte(decoder, bytes[static_cast<std::size_t>(i)]);
     if (got > 0) {
         last_byte_time = std::chrono::steady_clock::now();

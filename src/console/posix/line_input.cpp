@@ -156,7 +156,7 @@ bool in_long_line = false;  // the rest of a line longer than a prompt's bound c
 
 bool read_standard_input_byte(std::string& text) {
     char byte = 0;
-    if (read_waiting(STDIN_FILENO, &byte, 1) != 1) return false;
+    if (read_waiting(STDIN_FILENO, &byte, 1, sizeof byte) != 1) return false;
     text += byte;
     return true;
 }
