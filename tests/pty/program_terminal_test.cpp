@@ -69,7 +69,10 @@ TEST_P(AddressTypedAhead, RunsWholeAndOnceAfterItsEnter) {
         send_bytes(session, pieces[i]);
         address += pieces[i].substr(pieces[i].starts_with("\r") ? 1 : 0);
         session.searched_up_to = menu_end;
-        ASSERT_TRUE(wait_for_text(session, "アドレス:" + paste_marks_on + address)) << session.output.substr(menu_end);
+        std::string shown = "アドレス:";
+        shown += paste_marks_on;
+        shown += address;
+        ASSERT_TRUE(wait_for_text(session, shown)) << session.output.substr(menu_end);
         EXPECT_EQ(commands_besides_cls(record), std::vector<std::string>{}) << "ran before Enter";
     }
     send_bytes(session, pieces.back());

@@ -141,14 +141,23 @@ INSTANTIATE_TEST_SUITE_P(
         // Whole pictures: an emoji with its skin tone, a flag, a family
         // joined by ZWJ, a heart with the emoji selector; the rest of the line
         // moves when a joining character changes the cluster's columns.
-        editing_case{"backspace_takes_an_emoji_with_its_skin_tone", utf8, "1\U0001F44D\U0001F3FD\b\r", delivered, "1", "1\xF0\x9F\x91\x8D\x1b[2G\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD\x1b[2G\x1B[J\n"},
-        editing_case{"backspace_takes_a_flag", utf8, "1\U0001F1EF\U0001F1F5\b\r", delivered, "1", "1\xF0\x9F\x87\xAF\x1b[2G\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\x1b[2G\x1B[J\n"},
-        editing_case{"backspace_takes_a_family", utf8, "1\U0001F468\u200D\U0001F469\u200D\U0001F467\b\r", delivered, "1", "1\xF0\x9F\x91\xA8\x1b[2G\xF0\x9F\x91\xA8\xE2\x80\x8D\x1b[2G\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\x1b[2G\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\x1b[2G\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\x1b[2G\x1B[J\n"},
-        editing_case{"left_passes_a_heart_and_a_flag", utf8, {"1\u2764\uFE0F\U0001F1EF\U0001F1F5" "2", left, left, left, "x\r"}, delivered,
-                     "1x\u2764\uFE0F\U0001F1EF\U0001F1F5" "2", "1\xE2\x9D\xA4\x1b[2G\xE2\x9D\xA4\xEF\xB8\x8F\xF0\x9F\x87\xAF\x1b[3G\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5" "2\x1b[5G\x1b[3G\x1b[2Gx\xE2\x9D\xA4\xEF\xB8\x8F\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5" "2\x1b[3G\n"},
-        editing_case{"a_skin_tone_typed_in_the_middle_moves_the_rest", utf8, {"\U0001F44D" "2", left, "\U0001F3FD\r"}, delivered, "\U0001F44D\U0001F3FD" "2",
-                     "\xF0\x9F\x91\x8D" "2\x1b[3G\x1b[G\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD" "2\x1b[5G\n"},
-        editing_case{"delete_takes_a_whole_flag", utf8, {"\U0001F1EF\U0001F1F5\U0001F1EF\U0001F1F5", home, delete_key, "\r"}, delivered, "\U0001F1EF\U0001F1F5", "\xF0\x9F\x87\xAF\x1b[G\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\xF0\x9F\x87\xAF\x1b[3G\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\x1b[G\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5\x1B[J\x1b[G\n"},
+        editing_case{"backspace_takes_an_emoji_with_its_skin_tone", utf8, "1\U0001F44D\U0001F3FD\b\r", delivered, "1",
+                     "1\U0001F44D\x1b[2G\U0001F44D\U0001F3FD\x1b[2G\x1b[J\n"},
+        editing_case{"backspace_takes_a_flag", utf8, "1\U0001F1EF\U0001F1F5\b\r", delivered, "1",
+                     "1\U0001F1EF\x1b[2G\U0001F1EF\U0001F1F5\x1b[2G\x1b[J\n"},
+        editing_case{"backspace_takes_a_family", utf8, "1\U0001F468\u200D\U0001F469\u200D\U0001F467\b\r", delivered, "1",
+                     "1\U0001F468\x1b[2G\U0001F468\u200D\x1b[2G\U0001F468\u200D\U0001F469\x1b[2G"
+                     "\U0001F468\u200D\U0001F469\u200D\x1b[2G\U0001F468\u200D\U0001F469\u200D\U0001F467\x1b[2G\x1b[J\n"},
+        editing_case{"left_passes_a_heart_and_a_flag", utf8, {"1\u2764\uFE0F\U0001F1EF\U0001F1F52", left, left, left, "x\r"},
+                     delivered, "1x\u2764\uFE0F\U0001F1EF\U0001F1F52",
+                     "1\u2764\x1b[2G\u2764\uFE0F\U0001F1EF\x1b[3G\U0001F1EF\U0001F1F52\x1b[5G\x1b[3G\x1b[2G"
+                     "x\u2764\uFE0F\U0001F1EF\U0001F1F52\x1b[3G\n"},
+        editing_case{"a_skin_tone_typed_in_the_middle_moves_the_rest", utf8, {"\U0001F44D2", left, "\U0001F3FD\r"},
+                     delivered, "\U0001F44D\U0001F3FD2", "\U0001F44D2\x1b[3G\x1b[G\U0001F44D\U0001F3FD2\x1b[5G\n"},
+        editing_case{"delete_takes_a_whole_flag", utf8, {"\U0001F1EF\U0001F1F5\U0001F1EF\U0001F1F5", home, delete_key, "\r"},
+                     delivered, "\U0001F1EF\U0001F1F5",
+                     "\U0001F1EF\x1b[G\U0001F1EF\U0001F1F5\U0001F1EF\x1b[3G\U0001F1EF\U0001F1F5"
+                     "\x1b[G\U0001F1EF\U0001F1F5\x1b[J\x1b[G\n"},
         editing_case{"a_c1_control_shows_as_a_blank", utf8, "a\u0085b\r", delivered, "a\u0085b", "a b\n"},
         editing_case{"the_line_separator_too", utf8, "a\u2028\u0301b\r", delivered, "a\u2028\u0301b", "a  \u0301b\n"},
         editing_case{"nothing_beyond_4096_bytes_kept", utf8, typed_keys::bytes(std::string(4096, 'a') + "bc\r"),
