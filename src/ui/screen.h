@@ -18,7 +18,9 @@ inline constexpr int key_down = down_key.plain.extended;
 // One entry of a menu: its text and what Enter on it does. A menu is a
 // constant table of these beside the screen that runs it, so adding a command
 // is adding a row. The last entry of every menu leaves it ("戻る" or "終了")
-// and has no action (nullptr).
+// and has no action (nullptr); run_menu performs every other entry's. A
+// screen that turns the loop itself with chosen_entry may leave another entry
+// without one and perform it where it is (NETSTAT's protocol entry).
 struct menu_entry {
     const char* text;
     void (*action)();

@@ -18,8 +18,9 @@ next_thread_call wine_thread_walk() {
 }
 
 // A control routine ends as soon as it has run; a thread that lives longer
-// than this is something else (a Wine of other habits), and is not waited
-// for again, so the program never hangs on it.
+// than this is something else (a Wine of other habits). The walk stops at it,
+// so a mode change never hangs on one; each later mode change waits for it
+// again, up to this long each time.
 constexpr DWORD longest_control_routine_ms = 2000;
 
 // Waits for every thread of this process but the calling one: the program
