@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
 namespace {
@@ -157,21 +158,28 @@ bool is_allowed_command_line(std::string_view line) {
 }
 
 void expect_flat_memory(const std::vector<long>& kilobyte_samples) {
-#ifdef NETOMIRU_MONKEY_NO_MEMORY_CHECK
-    constexpr bool size_tells = false;
-#else
-    constexpr bool size_tells = true;
-#endif
-    // Room for allocator slack. Over the three quarters of a run it measures
-    // (1,500 of the 2,000 events by default) a leak of about 175 bytes an
-    // event grows past it; a smaller leak needs a longer run
-    // (NETOMIRU_MONKEY_EVENTS) to show.
-    constexpr long memory_tolerance_kilobytes = 256;
     std::string samples;
     for (long sample : kilobyte_samples) samples += " " + std::to_string(sample);
     std::printf("monkey: resident kB%s\n", samples.c_str());
-    if (!size_tells || kilobyte_samples.size() < 8) return;  // or too short a run to tell
+#ifdef NETOMIRU_MONKEY_LEAK_CHECK
+    // The sanitizers' allocator keeps freed memory and call stacks for a long
+    // while: its size says nothing. LeakSanitizer judges the program's end
+    // instead: every block nothing points to any more, of any size, named by
+    // where it was allocated; a report makes the status other than 0, which
+    // the run checks. Only the leak check must not be turned off.
+    const std::string_view options = std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
+    EXPECT_EQ(options.find("detect_leaks=0"), std::string_view::npos) << "ASAN_OPTIONS=" << options;
+#else
+    // What no leak check sees: memory the program still holds, freed on its
+    // way out, which grows without a bound only where a store lacks one. Its
+    // resident size shows it, with room for allocator slack: over the three
+    // quarters of a run it measures (1,500 of the 2,000 events by default) a
+    // store growing by about 175 bytes an event grows past it; a slower one
+    // needs a longer run (NETOMIRU_MONKEY_EVENTS) to show.
+    constexpr long memory_tolerance_kilobytes = 256;
+    if (kilobyte_samples.size() < 8) return;  // too short a run to tell
     const auto after_warm_up = kilobyte_samples.begin() + static_cast<long>(kilobyte_samples.size() / 4);
     const long highest = *std::max_element(after_warm_up, kilobyte_samples.end());
     EXPECT_LE(highest - *after_warm_up, memory_tolerance_kilobytes) << "resident kB:" << samples;
+#endif
 }

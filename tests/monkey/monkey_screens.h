@@ -54,6 +54,7 @@ std::string command_line_of(std::string_view command_template, std::string_view 
 // "cls", one of the fixed command lines, or an address template with an accepted address.
 bool is_allowed_command_line(std::string_view line);
 
-// Fails the test when the resident size, sampled at even intervals, grows
-// after the first quarter of the run (not under the sanitizers).
+// Judges the program's memory: under the sanitizers, their leak check at
+// the program's end, which must be on; otherwise the resident size, sampled
+// at even intervals, which must not grow after the first quarter of the run.
 void expect_flat_memory(const std::vector<long>& kilobyte_samples);

@@ -49,14 +49,9 @@ void expect_ended_by(pty_session& session, int signal_number) {
     EXPECT_FALSE(on_alternate_screen(screen)) << "left on the alternate screen";
 }
 
-// The process is gone (reaped, not only a zombie), waiting for it to go.
+// The process has ended, waiting the whole deadline for it to end.
 bool gone(pty_session& session, pid_t pid) {
-    for (int look = 0; look < 500; ++look) {
-        const char state = process_state(pid);
-        if (state == 0 || state == 'Z') return true;
-        collect_output_for(session, std::chrono::milliseconds(10));
-    }
-    return false;
+    return wait_until(session, [pid] { return process_ended(pid); });
 }
 
 // The signals ignored at the start, from the SigIgn line of /proc/PID/status

@@ -40,13 +40,7 @@ void expect_ended_by_signal_with_its_command(pty_session& session, int signal_nu
     // command ended by a signal that leaves a core stays in the group while
     // the kernel writes its core, which a loaded machine can take seconds for:
     // the whole deadline is waited, as for any other output.
-    bool group_gone = false;
-    const auto end = std::chrono::steady_clock::now() + default_deadline;
-    while (!group_gone) {
-        group_gone = kill(-session.pid, 0) == -1 && errno == ESRCH;
-        if (group_gone || std::chrono::steady_clock::now() >= end) break;
-        collect_output_for(session, std::chrono::milliseconds(10));
-    }
+    const bool group_gone = wait_until(session, [&] { return kill(-session.pid, 0) == -1 && errno == ESRCH; });
     EXPECT_TRUE(group_gone) << "the command outlived the program";
     if (!group_gone) kill(-session.pid, SIGKILL);
 }
@@ -236,11 +230,7 @@ TEST(ProgramUnderAPlainShell, EndsAllTheCommandStartedAndGivesTheShellItsTermina
         EXPECT_EQ(tcgetpgrp(session.master), session.pid) << "the terminal is the shell's again";
         // A child started in the background ignores SIGINT (the shell sets it so), and survives it as it would anywhere.
         if (!ending.typed) {
-            bool gone = false;
-            for (int look = 0; look < 500 && !gone; ++look) {
-                gone = process_state(child) == 0 || process_state(child) == 'Z';
-                if (!gone) collect_output_for(session, std::chrono::milliseconds(10));
-            }
+            const bool gone = wait_until(session, [child] { return process_ended(child); });
             EXPECT_TRUE(gone) << "the command's child outlived the program";
         }
         kill(child, SIGKILL);

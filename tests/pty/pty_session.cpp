@@ -420,6 +420,11 @@ char process_state(pid_t pid) {
     return state;
 }
 
+bool process_ended(pid_t pid) {
+    const char state = process_state(pid);
+    return state == 0 || state == 'Z';
+}
+
 void hang_up(pty_session& session) {
     if (session.master < 0) return;
     close(session.master);

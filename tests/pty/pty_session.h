@@ -112,6 +112,9 @@ pid_t program_pid(pty_session& session);
 // The process state letter of /proc/PID/stat ('T' when stopped), or 0.
 char process_state(pid_t pid);
 
+// The process has ended: it is gone, or a zombie its parent has not reaped yet.
+bool process_ended(pid_t pid);
+
 // Closes the terminal's other end: the program's terminal hangs up.
 void hang_up(pty_session& session);
 
@@ -143,6 +146,19 @@ bool wait_for_modes(pty_session& session, Condition condition,
     while (!condition(current_modes(session))) {
         if (std::chrono::steady_clock::now() >= end || session.exited) return false;
         collect_output_for(session, std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Waits until the condition holds, for something no output announces (the
+// state of another process), collecting output meanwhile: the whole deadline,
+// as for any output, also after the program has ended.
+template <typename Condition>
+bool wait_until(pty_session& session, Condition condition, std::chrono::milliseconds deadline = default_deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        collect_output_for(session, std::chrono::milliseconds(10));
     }
     return true;
 }
