@@ -1,7 +1,7 @@
 #include "console/posix/builtin_interpreter.h"
 
 #include "console/posix/native_tools.h"
-#include "console/posix/held_output.h"
+#include "console/posix/text_output.h"
 #include "console/posix/tty_control.h"
 
 namespace {

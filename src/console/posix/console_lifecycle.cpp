@@ -5,9 +5,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/posix/held_output.h"
 #include "console/posix/screen_switch.h"
 #include "console/posix/tty_control.h"
+#include "console/posix/terminal_encoding.h"
 #include "console/posix/text_output.h"
 #include "console/posix/window_changes.h"
 

@@ -2,7 +2,7 @@
 // its locale names, as the program writes.
 #include "console/character_encoding.h"
 #include "console/console.h"
-#include "console/posix/text_output.h"
+#include "console/posix/terminal_encoding.h"
 
 int key_character_length(int first_code) {
     if (first_code >= 0) return 1;  // ASCII, and the 0 of a two-code key

@@ -10,9 +10,10 @@
 #include "console/posix/error_reasons.h"
 #include "console/posix/key_input.h"
 #include "console/terminal/key_decoder.h"
-#include "console/posix/held_output.h"
-#include "console/posix/tty_control.h"
+#include "console/posix/terminal_encoding.h"
+#include "console/posix/terminal_waits.h"
 #include "console/posix/text_output.h"
+#include "console/posix/tty_control.h"
 
 namespace {
 

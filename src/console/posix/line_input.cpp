@@ -9,10 +9,11 @@
 #include "console/console.h"
 #include "console/posix/key_input.h"
 #include "console/terminal/line_editor.h"
-#include "console/posix/held_output.h"
 #include "console/posix/screen_record.h"
-#include "console/posix/tty_control.h"
+#include "console/posix/terminal_encoding.h"
+#include "console/posix/terminal_waits.h"
 #include "console/posix/text_output.h"
+#include "console/posix/tty_control.h"
 #include "console/posix/window_changes.h"
 #include "console/token_reader.h"
 
@@ -33,77 +34,21 @@ void use_bracketed_paste(bool on) {
     bracketed_paste_is_on = on;
 }
 
-// While the prompt reads, SIGWINCH is blocked but while it waits for a key,
-// so that a change of the window's size ends that wait and nothing else.
-struct window_watch {
-    sigset_t found_mask{};
-    sigset_t waiting_mask{};  // the found mask, SIGWINCH let through
-};
-
-void start_watching_window(window_watch& watch) {
-    sigset_t window_signal;
-    sigemptyset(&window_signal);
-    sigaddset(&window_signal, SIGWINCH);
-    block_signals(window_signal, watch.found_mask);
-    watch.waiting_mask = watch.found_mask;
-    sigdelset(&watch.waiting_mask, SIGWINCH);
-}
-
-// A change that came meanwhile is seen by the next wait for a key.
-void stop_watching_window(const window_watch& watch) { ::sigprocmask(SIG_SETMASK, &watch.found_mask, nullptr); }
-
-enum class prompt_wake { key, resized, continued };
-
-// Waits until read_key has a key, or the screen is to be shown again: the
-// window's size changed, or the program went on after a stop.
-prompt_wake wait_for_key_or_new_screen(const window_watch& watch) {
-    const int fd = terminal_fd();
-    if (key_waits_in_decoder()) return prompt_wake::key;
-    for (;;) {
-        const bool resized = take_window_change();
-        const bool continued = take_continue_notice();
-        if (resized) return prompt_wake::resized;
-        if (continued) return prompt_wake::continued;
-        const int ready = wait_for_input_letting_through(fd, watch.waiting_mask);
-        if (ready > 0 || (ready < 0 && errno != EINTR)) return prompt_wake::key;  // or an error read_key meets too
-    }
-}
-
-// The whole screen again, on the window's width now: the record up to the
-// label, which the terminal lays out itself, and the line drawn anew behind
-// it; the rows the terminal holds now, rewrapped or not, count for nothing.
-// Where the record does not hold the whole screen, the label and the line
-// are drawn again from the row the label started on.
-void show_prompt_again(line_editor& editor, std::string& echo) {
-    const int columns = window_columns();
-    if (screen_up_to_prompt(echo)) {
-        show_line_again(editor, columns, echo);
-    } else {
-        change_width(editor, columns, echo);
-    }
-}
-
 // On the terminal the prompt edits its line itself, from the keys as
 // read_key gives them (escape sequences whole), and echoes what it keeps,
 // laid out on the window's width behind the label the program wrote.
 line_outcome edit_terminal_line(line_editor& editor) {
     window_watch watch;
     start_watching_window(watch);
-    start_prompt_record();
+    start_prompt_record(editor);  // which shows the prompt again after a stop or a resize
     if (!bracketed_paste_is_on) use_bracketed_paste(true);  // not in the record: the redraw writes it
     std::string echo;
     line_outcome outcome = line_outcome::editing;
     while (outcome == line_outcome::editing) {
-        const prompt_wake wake = wait_for_key_or_new_screen(watch);
+        if (!key_waits_in_decoder()) wait_for_prompt_key(watch);
         int code = 0;
-        if (wake != prompt_wake::key) {
-            show_prompt_again(editor, echo);
-            // After a stop the terminal was left without bracketed paste
-            // (a resize may have come with the continue).
-            echo += bracketed_paste_on;
-        } else if (take_typed_key(code)) {
-            outcome = edit_line(editor, earlier_lines, code, echo);
-        }
+        if (!take_typed_key(code)) continue;
+        outcome = edit_line(editor, earlier_lines, code, echo);
         write_to_terminal(echo);
         echo.clear();
     }

@@ -1,11 +1,16 @@
 // What the program has shown on the terminal since the screen was last
 // cleared, so that the screen comes back as it was after a stop and `fg`,
 // and, when the program drew it whole, after a change of the window's size:
-// the menu, or the prompt with the line typed so far.
+// the menu, or the prompt with the line typed so far. The one owner of the
+// events that make a screen be shown again (a SIGCONT, a SIGWINCH): only
+// take_screen_to_show_again takes them, which the waits call before each
+// wait, and it alone decides what is drawn.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "console/terminal/line_editor.h"
 
 // A new record starts after every command: after "cls" it holds the whole
 // screen; after another command only what the program writes below the
@@ -25,24 +30,31 @@ void note_shown(int fd, std::string_view terminal_bytes);
 // After a SIGCONT, once: true, with the clear (if the record started with
 // one) and the record in bytes, LF line breaks. After a change of the
 // window's size: the same, when the record holds the whole screen.
-// Otherwise false; false too while the prompt edits its line, which shows
-// its screen again itself.
+// While the prompt edits its line, after either: the prompt again, on the
+// window's width now (see start_prompt_record). Otherwise false.
 bool take_screen_to_show_again(std::string& bytes);
 
 // What the record holds, without the clear, when it holds the whole screen
 // since a clear; otherwise false, and bytes is left empty.
 bool screen_since_clear(std::string& bytes);
 
-// The prompt edits its line behind what the record holds now (the label):
-// its echo is not kept, since it shows the line only on the width it was
-// made for. After a stop or a change of the window's size the prompt shows
-// the screen again itself, the line drawn anew behind screen_up_to_prompt.
-void start_prompt_record();
-
-// The clear and the record up to the prompt's label, to be written with the
-// line drawn behind it; false when the record does not hold the whole screen.
-bool screen_up_to_prompt(std::string& terminal_bytes);
+// The prompt edits its line, editor, behind what the record holds now (the
+// label): its echo is not kept, since it shows the line only on the width it
+// was made for. After a stop or a change of the window's size the screen
+// comes back from the record up to the label with the line drawn anew behind
+// it, laid out on the new width (the editor takes it), and bracketed paste
+// on again. The editor is the prompt's until end_prompt_record.
+void start_prompt_record(line_editor& editor);
 
 // The prompt is done: the line as it was left, drawn whole behind the label
 // (with the line break that left it, if one did), is kept behind it.
 void end_prompt_record(std::string_view line_drawing);
+
+// Bytes of the program's texts (not the prompt's echo) written to the
+// terminal, in its encoding: what they put on its row since their last line
+// break is the prompt's label, when the prompt reads.
+void note_text_on_terminal_row(std::string_view terminal_bytes);
+std::string_view text_on_terminal_row();
+
+// The prompt's echo ended the row: nothing stands on the new one.
+void note_terminal_line_break();

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "console/line_breaks.h"
-#include "console/posix/held_output.h"
 #include "console/posix/pure/terminal_screens.h"
 #include "console/posix/screen_record.h"
+#include "console/posix/text_output.h"
 #include "console/posix/tty_control.h"
 #include "console/posix/window_changes.h"
 

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "console/posix/held_output.h"
 #include "console/posix/system_calls.h"
+#include "console/posix/text_output.h"
 #include "console/posix/tty_control.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // that a signal interrupted (EINTR) is simply made again, and a descriptor
 // left non-blocking by whoever started the program (EAGAIN) is waited for
 // with poll: no byte is dropped, and EAGAIN is never the end. Only that:
-// what must be on the screen before a wait is held_output.h's, above this.
+// what must be on the screen before a wait is terminal_waits.h's, above this.
 #pragma once
 
 #include <signal.h>

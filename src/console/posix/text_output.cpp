@@ -1,37 +1,23 @@
 #include "console/posix/text_output.h"
 
-#include <langinfo.h>
 #include <unistd.h>
 
-#include <clocale>
-#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "console/line_breaks.h"
-#include "console/posix/iconv_text.h"
-#include "console/posix/pure/output_encoding.h"
 #include "console/posix/screen_record.h"
-#include "console/posix/held_output.h"
+#include "console/posix/system_calls.h"
+#include "console/posix/terminal_encoding.h"
 #include "console/posix/tty_control.h"
 #include "console/text_format.h"
 
 namespace {
 
-iconv_t output_conversion = no_conversion;  // none: UTF-8 goes out unchanged
-
-character_encoding chosen_encoding = character_encoding::utf8;
-
-std::string row_so_far;  // what text_on_terminal_row gives
-
-void note_terminal_row(std::string_view written) {
-    const std::size_t line_break = written.find_last_of("\r\n");
-    if (line_break == std::string_view::npos) {
-        row_so_far += written;
-    } else {
-        row_so_far.assign(written.substr(line_break + 1));
-    }
-}
+// Bytes for standard output not written yet (the built-in cls). Only ever
+// held: a write takes them out of it.
+std::string held_output;
 
 // write(2) directly, after what is held: every text is on the screen before
 // the call returns. No check: a screen that refuses text leaves nobody to tell.
@@ -46,31 +32,11 @@ void write_terminal_bytes(int fd, std::string_view bytes) {
 
 }  // namespace
 
-void choose_output_encoding() {
-    // Loading a locale is a good share of the start-up time; a name that
-    // already settles the matter spares it.
-    const std::string_view name =
-        ctype_locale_name(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
-    if (locale_name_implies_utf8(name)) return;
-    std::setlocale(LC_CTYPE, "");
-    const std::string codeset = output_codeset(::nl_langinfo(CODESET));
-    chosen_encoding = encoding_of_codeset(codeset);
-    // A codeset iconv does not know is written as UTF-8: better than nothing.
-    if (!codeset.empty() && output_conversion == no_conversion)
-        output_conversion = open_conversion_from_utf8(codeset.c_str());
-}
-
-character_encoding terminal_encoding() { return chosen_encoding; }
-
 void write_out(int fd, std::string_view utf8_text) {
     const std::string bytes = in_terminal_encoding(utf8_text);
-    if (is_the_terminal(fd)) note_terminal_row(bytes);
+    if (is_the_terminal(fd)) note_text_on_terminal_row(bytes);
     write_terminal_bytes(fd, bytes);
 }
-
-std::string_view text_on_terminal_row() { return row_so_far; }
-
-void note_terminal_line_break() { row_so_far.clear(); }
 
 void write_to_terminal(std::string_view terminal_bytes) { write_terminal_bytes(terminal_fd(), terminal_bytes); }
 
@@ -87,7 +53,24 @@ void write_error_line(const char* text) {
     write_out(STDERR_FILENO, std::string(text) + '\n');
 }
 
-std::string in_terminal_encoding(std::string_view utf8_text) {
-    if (output_conversion == no_conversion) return std::string(utf8_text);
-    return convert_text(output_conversion, utf8_text);
+void hold_output(std::string_view terminal_bytes) { held_output += terminal_bytes; }
+
+void send_held_output() {
+    if (held_output.empty()) return;
+    write_whole(STDOUT_FILENO, std::exchange(held_output, {}));
+}
+
+bool write_all(int fd, std::string_view data) {
+    if (fd == STDOUT_FILENO && !held_output.empty()) {
+        std::string whole = std::exchange(held_output, {});
+        whole += data;
+        return write_whole(fd, whole);
+    }
+    send_held_output();
+    return write_whole(fd, data);
+}
+
+void block_signals(const sigset_t& signals, sigset_t& previous) {
+    send_held_output();
+    ::sigprocmask(SIG_BLOCK, &signals, &previous);
 }

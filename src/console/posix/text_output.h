@@ -1,32 +1,38 @@
-// Writing the program's UTF-8 texts in the terminal's encoding.
+// What the program writes, and how it reaches the terminal in three steps
+// from a screen primitive: what to write (here: the program's UTF-8 texts
+// in the terminal's encoding, the bytes held for standard output in front
+// of them, CR LF in key mode), the record of it (screen_record.h), the
+// system call (system_calls.h). Nothing stays buffered: every text is on
+// the screen before the call returns.
 #pragma once
 
-#include <string>
+#include <signal.h>
+
 #include <string_view>
 
-#include "console/character_encoding.h"
-
-// Takes the encoding from the locale (LC_CTYPE) the program runs in.
-void choose_output_encoding();
-
-// The encoding the terminal shows and types characters in, as the locale says.
-character_encoding terminal_encoding();
-
-// Writes the text to fd, converted, after what is held for standard output;
-// nothing stays buffered. On the terminal in key mode each LF goes out as CR LF
-// (in tool mode the terminal's driver adds the CR).
+// Writes the text to fd, converted, after what is held for standard output.
+// On the terminal in key mode each LF goes out as CR LF (in tool mode the
+// terminal's driver adds the CR).
 void write_out(int fd, std::string_view utf8_text);
 
-// What the program's texts put on the terminal's row since their last line
-// break, in the terminal's encoding: the prompt's label, when the prompt reads.
-std::string_view text_on_terminal_row();
-
-// The prompt's echo ended the row: nothing stands on the new one.
-void note_terminal_line_break();
-
 // Writes bytes already in the terminal's encoding to the terminal itself
-// (the prompt's echo), after what is held for standard output.
+// (the prompt's echo), as write_out writes.
 void write_to_terminal(std::string_view terminal_bytes);
 
-// The text in the terminal's encoding, as write_out writes it.
-std::string in_terminal_encoding(std::string_view utf8_text);
+// Keeps bytes for standard output, already in the terminal's encoding, to go
+// out in front of the next write to standard output, in the same write, or
+// before anything else is written or waited for.
+void hold_output(std::string_view terminal_bytes);
+
+// Writes what is held, if anything: at the end, when nothing else will,
+// before a program starts and before every wait.
+void send_held_output();
+
+// Writes all of data to fd as it is, after what is held, without a record:
+// the switches of screens, a screen shown again. Returns false when the
+// descriptor refuses it.
+bool write_all(int fd, std::string_view data);
+
+// Blocks signals (sigprocmask), after sending what is held: while they are
+// blocked, a write that waits could not be ended by them.
+void block_signals(const sigset_t& signals, sigset_t& previous);

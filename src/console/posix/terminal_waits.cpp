@@ -1,21 +1,17 @@
-#include "console/posix/held_output.h"
+#include "console/posix/terminal_waits.h"
 
-#include <unistd.h>
+#include <signal.h>
 
 #include <cerrno>
 #include <string>
-#include <utility>
 
 #include "console/line_breaks.h"
 #include "console/posix/screen_record.h"
 #include "console/posix/system_calls.h"
+#include "console/posix/text_output.h"
 #include "console/posix/tty_control.h"
 
 namespace {
-
-// Bytes for standard output not written yet (the built-in cls). Only ever
-// held: a write takes them out of it.
-std::string held_output;
 
 // After a SIGCONT, or a change of the window's size: the screen again, once.
 void show_screen_again_if_due() {
@@ -26,31 +22,13 @@ void show_screen_again_if_due() {
 }
 
 // The one place for what must be on the screen before the program waits
-// for a key or a line: after a stop or a resize, the screen again too. Never between the
-// tools of one command, whose output is on the screen.
+// for a key or a line: after a stop or a resize, the screen again too.
 void before_waiting() {
     send_held_output();
     show_screen_again_if_due();
 }
 
 }  // namespace
-
-void hold_output(std::string_view terminal_bytes) { held_output += terminal_bytes; }
-
-void send_held_output() {
-    if (held_output.empty()) return;
-    write_whole(STDOUT_FILENO, std::exchange(held_output, {}));
-}
-
-bool write_all(int fd, std::string_view data) {
-    if (fd == STDOUT_FILENO && !held_output.empty()) {
-        std::string whole = std::exchange(held_output, {});
-        whole += data;
-        return write_whole(fd, whole);
-    }
-    send_held_output();
-    return write_whole(fd, data);
-}
 
 ssize_t read_waiting(int fd, void* buffer, std::size_t count, std::size_t buffer_size) {
     for (;;) {
@@ -77,7 +55,20 @@ int wait_for_input_letting_through(int fd, const sigset_t& mask) {
     return ppoll_for_input(fd, mask);
 }
 
-void block_signals(const sigset_t& signals, sigset_t& previous) {
-    send_held_output();
-    ::sigprocmask(SIG_BLOCK, &signals, &previous);
+void start_watching_window(window_watch& watch) {
+    sigset_t window_signal;
+    sigemptyset(&window_signal);
+    sigaddset(&window_signal, SIGWINCH);
+    block_signals(window_signal, watch.found_mask);
+    watch.waiting_mask = watch.found_mask;
+    sigdelset(&watch.waiting_mask, SIGWINCH);
+}
+
+void stop_watching_window(const window_watch& watch) { ::sigprocmask(SIG_SETMASK, &watch.found_mask, nullptr); }
+
+void wait_for_prompt_key(const window_watch& watch) {
+    for (;;) {
+        const int ready = wait_for_input_letting_through(terminal_fd(), watch.waiting_mask);
+        if (ready > 0 || (ready < 0 && errno != EINTR)) return;
+    }
 }
