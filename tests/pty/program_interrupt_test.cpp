@@ -60,18 +60,29 @@ TEST(ProgramInterrupt, CtrlCAtAnAddressPromptEndsTheProgram) {
         << session.output;
 }
 
-// A fatal signal sent to the program at the prompt: bracketed paste off too.
+// A fatal signal sent to the program at the prompt: bracketed paste off too,
+// also when the prompt turned it on again after a stop and a continue.
 TEST(ProgramInterrupt, AFatalSignalAtAnAddressPromptTurnsBracketedPasteOff) {
-    pty_session session;
-    ASSERT_TRUE(start_pty_session(session, program_with(test_environment())));
-    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", "\r"));
-    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)目的のサーバーが稼働状態か調べる", "\r"));
-    ASSERT_TRUE(wait_for_text(session, "アドレス:" + paste_marks_on));
-    send_bytes(session, "12");
-    ASSERT_TRUE(wait_for_text(session, "12"));
-    kill(session.pid, SIGTERM);
-    expect_ended_by_signal_with_its_command(session, SIGTERM);
-    EXPECT_NE(session.output.find(paste_marks_off, session.output.rfind("12")), std::string::npos) << session.output;
+    for (const bool stopped_first : {false, true}) {
+        SCOPED_TRACE(stopped_first ? "after a stop and a continue" : "at once");
+        pty_session session;
+        ASSERT_TRUE(start_pty_session(session, program_with(test_environment())));
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", "\r"));
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)目的のサーバーが稼働状態か調べる", "\r"));
+        ASSERT_TRUE(wait_for_text(session, "アドレス:" + paste_marks_on));
+        send_bytes(session, "12");
+        ASSERT_TRUE(wait_for_text(session, "12"));
+        if (stopped_first) {
+            kill(session.pid, SIGTSTP);
+            ASSERT_TRUE(wait_for_text(session, paste_marks_off)) << "bracketed paste off for the shell";
+            kill(session.pid, SIGCONT);
+            ASSERT_TRUE(wait_for_text(session, "アドレス:12" + paste_marks_on)) << "the prompt again";
+        }
+        kill(session.pid, SIGTERM);
+        expect_ended_by_signal_with_its_command(session, SIGTERM);
+        EXPECT_NE(session.output.find(paste_marks_off, session.output.rfind(paste_marks_on)), std::string::npos)
+            << session.output;
+    }
 }
 
 // The program on a terminal, COMSPEC naming a stand-in interpreter made of script.

@@ -49,8 +49,9 @@ void show_prompt_again(line_editor& editor, std::string& bytes) {
         change_width(editor, columns, bytes);
     }
     // After a stop the terminal was left without bracketed paste (a resize
-    // may have come with the continue).
+    // may have come with the continue); noted, so that a way out turns it off.
     bytes += bracketed_paste_on;
+    note_bracketed_paste(true);
 }
 
 }  // namespace
