@@ -48,6 +48,18 @@ for include in '"../console/posix/tty_control.h"' '"console/posix/tty_control.h"
     fail "check-layers: the include $include is not named: $(cat "$run/out")"
   cp "$run/kept.cpp" "$run/src/screens/address_screens.cpp"
 done
+# The POSIX console's rooms: each "FILE INCLUDED" below breaks one of their rules.
+for case in 'key_input.cpp system_calls.h' 'spawn.cpp posix_calls.h' 'screen_record.cpp terminal_waits.h' \
+  'tty_control.cpp text_output.h'; do
+  including=${case%% *} included=${case#* }
+  file=$run/src/console/posix/$including
+  cp "$file" "$run/kept.cpp"
+  printf '#include "console/posix/%s"\n' "$included" >>"$file"
+  expect_status 1 "check-layers on console/posix/$including including $included" "$source/scripts/check-layers" "$run/src"
+  grep -q "console/posix/$including:.*console/posix/$included" "$run/out" ||
+    fail "check-layers: console/posix/$including including $included is not named: $(cat "$run/out")"
+  cp "$run/kept.cpp" "$file"
+done
 
 [ "$failures" -eq 0 ] && echo "scripts: all passed"
 [ "$failures" -eq 0 ]
