@@ -60,6 +60,7 @@ struct terminal_undo {
     // command; 0 otherwise. The terminal goes back to it on every way out.
     volatile pid_t found_group = 0;
     volatile std::sig_atomic_t passing_continue = 0;  // the group's SIGCONT comes back to the program
+    volatile std::sig_atomic_t stopped = 0;           // a stop's handler ran since the last continue
     volatile std::sig_atomic_t continued = 0;         // for take_continue_notice
     // By signal number.
     bool handler_installed[NSIG] = {};
@@ -201,10 +202,23 @@ extern "C" void restore_and_reraise(int signal_number) {
     ::raise(signal_number);
 }
 
+// A stop the program could not see (SIGSTOP): whoever took the terminal
+// meanwhile (the shell) left modes of its own on it. Async-signal-safe.
+bool modes_changed_behind_the_program() {
+    termios now{};
+    if (!undo.own_modes_on || ::tcgetattr(undo.fd, &now) != 0) return false;
+    const termios& own = undo.program_modes[undo.mode];
+    return now.c_iflag != own.c_iflag || now.c_oflag != own.c_oflag || now.c_lflag != own.c_lflag ||
+           now.c_cc[VMIN] != own.c_cc[VMIN] || now.c_cc[VTIME] != own.c_cc[VTIME];
+}
+
 extern "C" void take_terminal_again(int signal_number) {
     const int saved_errno = errno;
+    // A continue that follows no stop (kill -CONT) changes nothing on the
+    // screen: nothing is shown again for it.
+    if (undo.stopped || modes_changed_behind_the_program()) undo.continued = 1;
+    undo.stopped = 0;
     take_program_modes_in_the_foreground();
-    undo.continued = 1;
     // Continued alone (kill -CONT PID), the program continues its command
     // too; sent to the group, that SIGCONT comes back here once, and stops.
     if (undo.passing_continue) {
@@ -218,6 +232,7 @@ extern "C" void take_terminal_again(int signal_number) {
 
 extern "C" void stop_with_terminal_as_found(int signal_number) {
     const int saved_errno = errno;
+    undo.stopped = 1;
     give_found_modes_back();
     // Stopped by the default action, with the command (which would go on
     // writing over the shell's prompt); SIGCONT's handler takes the terminal
