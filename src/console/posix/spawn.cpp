@@ -72,6 +72,7 @@ spawn_result spawn_and_wait(const std::vector<std::string>& arguments) {
     } else {
         result = wait_and_reap(child);
     }
+    take_the_terminal_back();
     return_to_the_found_group();
     restore_descriptor_flags();
     return result;

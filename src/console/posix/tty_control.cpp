@@ -378,6 +378,26 @@ void lead_a_group_for_the_command() {
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
+// A command that gave the terminal's foreground to a group of its own (a
+// job-control shell as interpreter, a tool that reads the terminal, or the
+// program for a stopped command, see hand_the_terminal_to) may end without
+// giving it back; the keys would then be the next read's EIO, or its
+// SIGTTIN. Only a job-control shell above the program, which took the
+// terminal when the program was stopped, keeps it: the program goes on in
+// the background then.
+void take_the_terminal_back() {
+    if (undo.fd < 0) return;
+    const pid_t foreground = ::tcgetpgrp(undo.fd);
+    const pid_t own = ::getpgrp();
+    if (foreground <= 0 || foreground == own) return;
+    const pid_t parents_group = ::getpgid(::getppid());
+    if (parents_group == foreground && parents_group != own) return;
+    sigset_t previous;
+    block_background_writes(previous);
+    ::tcsetpgrp(undo.fd, own);
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
 // Back in the parent's group, with the terminal, once the command has ended.
 // Where that group is gone, the program goes on leading its own.
 void return_to_the_found_group() {
@@ -424,7 +444,12 @@ bool take_continue_notice() {
 void restore_terminal() {
     if (undo.modes_changed) {
         undo.modes_changed = 0;  // first: a stop from now on has nothing to give back
+        // From the background too (a shell took the terminal, or the
+        // program was started with "&"): SIGTTOU would stop it instead.
+        sigset_t previous;
+        block_background_writes(previous);
         give_found_modes_back();  // no check: there is nobody left to tell
+        ::sigprocmask(SIG_SETMASK, &previous, nullptr);
     }
     restore_found_descriptor_flags();
     if (undo.terminate_handler_installed) {

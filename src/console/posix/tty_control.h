@@ -59,6 +59,11 @@ void add_ending_signals(sigset_t& signals);
 void lead_a_group_for_the_command();
 void return_to_the_found_group();
 
+// After a command: the terminal's foreground to the program's group again,
+// whoever took it, but for a job-control shell above the program that took
+// it while the program was stopped. SIGTTOU held meanwhile.
+void take_the_terminal_back();
+
 // The signals whose handlers note_running_command must not miss (the ending
 // ones, the stops and the continue): blocked while a command starts.
 void add_handled_signals(sigset_t& signals);

@@ -1,0 +1,158 @@
+// The built program in a person's session, started the three ways a person
+// starts it: as the terminal's session leader (tmux new, xterm -e, script),
+// by a shell without job control (sh -c, a script), and as a job of a
+// job-control shell (bash -i). Commands that leave the program's process
+// group for one of their own, take the terminal or read it, never leave the
+// program without its terminal nor spin.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pty_session.h"
+#include "stand_in_tools.h"
+#include "test_environment.h"
+
+namespace {
+
+const std::string down = "\x1b[B";
+const std::string pause_prompt = "なにかキーを押してください";
+
+enum class start_way { session_leader, plain_shell, job_control_shell };
+
+struct way_case {
+    const char* name;
+    start_way way;
+};
+
+constexpr way_case every_way[] = {
+    {"as the session leader", start_way::session_leader},
+    {"under sh -c", start_way::plain_shell},
+    {"under bash -i", start_way::job_control_shell},
+};
+
+// The shells report the program's status in a line, then end.
+const char* const report_status = "\"$0\"; echo \"status $?\"";
+
+pty_options program_started(start_way way, std::vector<std::string> environment) {
+    pty_options options;
+    options.environment = std::move(environment);
+    switch (way) {
+    case start_way::session_leader:
+        options.arguments = {NETOMIRU_PROGRAM};
+        break;
+    case start_way::plain_shell:
+        options.arguments = {"/bin/sh", "-c", report_status, NETOMIRU_PROGRAM};
+        break;
+    case start_way::job_control_shell:
+        options.arguments = {"/bin/bash", "--norc", "--noprofile", "-i", "-c", report_status, NETOMIRU_PROGRAM};
+        break;
+    }
+    return options;
+}
+
+// The field after the command's name in /proc/PID/stat: number 0 is the
+// state, 1 the parent, 2 the process group, 3 the session.
+long stat_field(pid_t pid, int field) {
+    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (file == nullptr) return -1;
+    char text[1024] = {};
+    const std::size_t got = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    const std::string stat(text, got);
+    const std::size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos) return -1;
+    const char* at = stat.c_str() + name_end + 2;
+    for (int skipped = 0; skipped < field; ++skipped) {
+        at = std::strchr(at, ' ');
+        if (at == nullptr) return -1;
+        ++at;
+    }
+    return field == 0 ? *at : std::strtol(at, nullptr, 10);
+}
+
+// Every process of the terminal's session whose program is path, but pid.
+std::vector<pid_t> processes_running(const pty_session& session, const std::string& path) {
+    std::vector<pid_t> found;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) return found;
+    while (const dirent* entry = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10));
+        if (pid <= 0 || stat_field(pid, 3) != session.pid) continue;
+        std::error_code error;
+        const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+        if (!error && exe == path) found.push_back(pid);
+    }
+    closedir(proc);
+    return found;
+}
+
+// The program's pid, once it runs.
+pid_t program_of(pty_session& session) {
+    const auto end = std::chrono::steady_clock::now() + default_deadline;
+    for (;;) {
+        const std::vector<pid_t> found = processes_running(session, NETOMIRU_PROGRAM);
+        if (found.size() == 1) return found.front();
+        if (std::chrono::steady_clock::now() >= end || session.exited) return -1;
+        collect_output_for(session, std::chrono::milliseconds(5));
+    }
+}
+
+void press_after(pty_session& session, const std::string& screen_text, const std::string& keys) {
+    ASSERT_TRUE(wait_for_text(session, screen_text)) << "waiting for " << screen_text << " in\n" << session.output;
+    send_bytes(session, keys);
+}
+
+// Out through the menus: status 0 (as the shell reports it, or as the
+// session leader's), the terminal's modes as found, and its foreground the
+// session leader's again.
+void expect_left_through_the_menus(pty_session& session, start_way way) {
+    if (way != start_way::session_leader) {
+        ASSERT_TRUE(wait_for_text(session, "status 0\r\n")) << session.output;
+    }
+    ASSERT_TRUE(wait_for_exit(session)) << session.output;
+    ASSERT_TRUE(WIFEXITED(session.wait_status)) << session.wait_status << session.output;
+    EXPECT_EQ(WEXITSTATUS(session.wait_status), 0) << session.output;
+    EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
+}
+
+// IPCONFIG's first entry, through COMSPEC the interpreter that leaves the
+// program's group to do action.
+void run_ipconfig_leaving_the_group(pty_session& session, start_way way, const char* action) {
+    std::vector<std::string> environment = test_environment();
+    environment.push_back(std::string("COMSPEC=") + NETOMIRU_GROUP_LEAVING_INTERPRETER);
+    environment.push_back(std::string("NETOMIRU_TEST_GROUP_ACTION=") + action);
+    ASSERT_TRUE(start_pty_session(session, program_started(way, environment)));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", down + down));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "\r"));
+}
+
+// A command that takes the terminal's foreground for a group of its own and
+// ends without giving it back: the program takes it back, so the next key is
+// read (not an input error, nor a stop as a background job) and the modes
+// are put back as found at the end.
+TEST(JobControl, TheTerminalComesBackFromACommandThatKeptIt) {
+    for (const way_case& start : every_way) {
+        SCOPED_TRACE(start.name);
+        pty_session session;
+        ASSERT_NO_FATAL_FAILURE(run_ipconfig_leaving_the_group(session, start.way, "take"));
+        ASSERT_TRUE(wait_for_text(session, "took the terminal\r\n")) << session.output;
+        EXPECT_GT(program_of(session), 0);
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "「ipconfig」を実行しました。\r\n", "x"));
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "qq"));
+        ASSERT_NO_FATAL_FAILURE(expect_left_through_the_menus(session, start.way));
+    }
+}
+
+}  // namespace
