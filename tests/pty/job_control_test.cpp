@@ -155,4 +155,28 @@ TEST(JobControl, TheTerminalComesBackFromACommandThatKeptIt) {
     }
 }
 
+// A command that moves into a group of its own and reads the terminal is
+// stopped by it (SIGTTIN): continued where it is, it would only stop again,
+// for ever. It gets the terminal's foreground instead, reads what is typed,
+// and the program has the terminal again after it.
+TEST(JobControl, ACommandStoppedForTheTerminalGetsItsForeground) {
+    for (const way_case& start : every_way) {
+        SCOPED_TRACE(start.name);
+        pty_session session;
+        ASSERT_NO_FATAL_FAILURE(run_ipconfig_leaving_the_group(session, start.way, "read"));
+        ASSERT_TRUE(wait_for_text(session, "reading from group ")) << session.output;
+        ASSERT_TRUE(wait_for_text(session, "\r\n")) << session.output;
+        const pid_t command_group =
+            static_cast<pid_t>(std::strtol(session.output.c_str() + session.output.rfind("group ") + 6, nullptr, 10));
+        ASSERT_GT(command_group, 0) << session.output;
+        ASSERT_TRUE(wait_for_modes(session, [&](const termios&) { return tcgetpgrp(session.master) == command_group; }))
+            << "the command's group in the foreground";
+        send_bytes(session, "abc\r");
+        ASSERT_TRUE(wait_for_text(session, "read [abc]\r\n")) << session.output;
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "「ipconfig」を実行しました。\r\n", "x"));
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "qq"));
+        ASSERT_NO_FATAL_FAILURE(expect_left_through_the_menus(session, start.way));
+    }
+}
+
 }  // namespace

@@ -61,6 +61,10 @@ struct terminal_undo {
     volatile pid_t found_group = 0;
     volatile std::sig_atomic_t passing_continue = 0;  // the group's SIGCONT comes back to the program
     volatile std::sig_atomic_t stopped = 0;           // a stop's handler ran since the last continue
+    // The group of a command stopped for the terminal (it read it or
+    // changed it from a group of its own) while the program was not in the
+    // foreground: the terminal is handed to it once the program is again.
+    volatile pid_t group_waiting_for_terminal = 0;
     volatile std::sig_atomic_t continued = 0;         // for take_continue_notice
     // By signal number.
     bool handler_installed[NSIG] = {};
@@ -134,6 +138,16 @@ bool set_action(int signal_number, void (*handler)(int), int flags, struct sigac
     return ::sigaction(signal_number, &action, previous) == 0;
 }
 
+// SIGTTOU blocked, so that handing the terminal's foreground from one group
+// to another goes through from a group that is not in it (yet, or any more).
+// Async-signal-safe.
+void block_background_writes(sigset_t& previous) {
+    sigset_t background_writes;
+    sigemptyset(&background_writes);
+    sigaddset(&background_writes, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &background_writes, &previous);
+}
+
 // Async-signal-safe, as the next two.
 bool in_the_foreground() { return ::tcgetpgrp(undo.fd) == ::getpgrp(); }
 
@@ -163,6 +177,20 @@ bool pass_to_command(int signal_number) {
 // The terminal's foreground back to the group the program was found in.
 void give_foreground_back() {
     if (undo.found_group > 0) ::tcsetpgrp(undo.fd, undo.found_group);
+}
+
+// Async-signal-safe. The terminal's foreground to the group waiting for
+// it, and the group going on, as a shell's "fg" does; only from the
+// foreground: a program in the background takes no terminal from anyone.
+void hand_over_to_waiting_group() {
+    const pid_t group = undo.group_waiting_for_terminal;
+    if (group <= 0 || !in_the_foreground()) return;
+    undo.group_waiting_for_terminal = 0;
+    sigset_t previous;
+    block_background_writes(previous);
+    ::tcsetpgrp(undo.fd, group);
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+    ::kill(-group, SIGCONT);
 }
 
 // A stopped command would keep an ending signal pending, and stay stopped.
@@ -219,6 +247,7 @@ extern "C" void take_terminal_again(int signal_number) {
     if (undo.stopped || modes_changed_behind_the_program()) undo.continued = 1;
     undo.stopped = 0;
     take_program_modes_in_the_foreground();
+    hand_over_to_waiting_group();
     // Continued alone (kill -CONT PID), the program continues its command
     // too; sent to the group, that SIGCONT comes back here once, and stops.
     if (undo.passing_continue) {
@@ -338,20 +367,32 @@ void use_terminal_mode(terminal_mode mode) {
     if (set_modes(undo.program_modes[undo.mode])) undo.own_modes_on = 1;
 }
 
-void note_running_command(pid_t command) { undo.running_command = command; }
-
-namespace {
-
-// SIGTTOU blocked, so that handing the terminal's foreground from one group
-// to another goes through from a group that is not in it (yet, or any more).
-void block_background_writes(sigset_t& previous) {
-    sigset_t background_writes;
-    sigemptyset(&background_writes);
-    sigaddset(&background_writes, SIGTTOU);
-    ::sigprocmask(SIG_BLOCK, &background_writes, &previous);
+void note_running_command(pid_t command) {
+    if (command == 0) undo.group_waiting_for_terminal = 0;
+    undo.running_command = command;
 }
 
-}  // namespace
+// The terminal stops only a process outside its foreground group for a read
+// or a change of the terminal. Such a command in a group of its own is a job
+// that wants the terminal (a job-control shell, a full-screen tool): it gets
+// the foreground, as "fg" would give it, since continuing it where it is
+// would only stop it again at once, without end. In the program's own group
+// the terminal stopped the program too, which a shell put in the
+// background: that shell's "fg" continues them together. Any other stop
+// came from outside (kill -STOP, a command stopping itself), and the command
+// goes on: nobody else would continue it.
+void go_on_after_a_stop(pid_t command, int stop) {
+    const pid_t group = ::getpgid(command);
+    const bool for_the_terminal =
+        (stop == SIGTTIN || stop == SIGTTOU) && group > 0 && undo.fd >= 0 && group != ::tcgetpgrp(undo.fd);
+    if (!for_the_terminal) {
+        ::kill(command, SIGCONT);
+        return;
+    }
+    if (group == ::getpgrp()) return;
+    undo.group_waiting_for_terminal = group;
+    hand_over_to_waiting_group();
+}
 
 // Started by a parent without job control (sh -c, a script), the program
 // shares its group with that parent, and a signal sent to the program alone

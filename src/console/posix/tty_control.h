@@ -49,6 +49,12 @@ void use_terminal_mode(terminal_mode mode);
 // while it is stopped.
 void note_running_command(pid_t command);
 
+// The running command stopped by the signal stop: continued, or, stopped by
+// the terminal from a group of its own, handed the terminal's foreground
+// (at once, or when the program is in the foreground again) and continued
+// there. Never continued only to stop again.
+void go_on_after_a_stop(pid_t command, int stop);
+
 // Every signal of the system whose default action ends the program: each
 // puts the terminal back, ends the command and ends the program by itself.
 void add_ending_signals(sigset_t& signals);
