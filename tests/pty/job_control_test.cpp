@@ -179,4 +179,52 @@ TEST(JobControl, ACommandStoppedForTheTerminalGetsItsForeground) {
     }
 }
 
+// Ctrl+C means the same during a command as at the address prompt: it ends
+// the program and the script that runs it, though the program leads a group
+// of its own while a command runs. Neither the line after the program nor a
+// second run of it comes.
+TEST(JobControl, CtrlCDuringACommandEndsTheScriptThatRunsTheProgram) {
+    stand_in_directory tools;
+    add_tool(tools, "interpreter", "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\necho \"running $2\"\nexec /bin/sleep 600\n");
+    struct script_case {
+        const char* name;
+        std::vector<std::string> arguments;
+    };
+    const script_case scripts[] = {
+        {"sh -c 'netomiru; echo NEXT'", {"/bin/sh", "-c", "\"$0\"; echo NEXT", NETOMIRU_PROGRAM}},
+        {"bash -c 'for i in 1 2; do netomiru; done; echo NEXT'",
+         {"/bin/bash", "-c", "for i in 1 2; do \"$0\"; done; echo NEXT", NETOMIRU_PROGRAM}},
+    };
+    struct place_case {
+        const char* name;
+        std::string keys;     // from the main menu
+        std::string waited;   // then Ctrl+C
+    };
+    const place_case places[] = {
+        {"during a command", down + down + "\r\r", "running ipconfig\r\n"},
+        {"at the address prompt", "\r\r", "アドレス:"},
+    };
+    for (const script_case& script : scripts) {
+        for (const place_case& place : places) {
+            SCOPED_TRACE(std::string(script.name) + ", " + place.name);
+            pty_options options;
+            options.arguments = script.arguments;
+            options.environment = test_environment();
+            options.environment.push_back("COMSPEC=" + tools.path + "/interpreter");
+            pty_session session;
+            ASSERT_TRUE(start_pty_session(session, options));
+            ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", place.keys));
+            ASSERT_TRUE(wait_for_text(session, place.waited)) << session.output;
+            ASSERT_TRUE(wait_for_modes(session, in_tool_mode(session.modes_at_start)));
+            send_bytes(session, "\x03");
+            ASSERT_TRUE(wait_for_exit(session)) << session.output;
+            ASSERT_TRUE(WIFSIGNALED(session.wait_status)) << session.wait_status << session.output;
+            EXPECT_EQ(WTERMSIG(session.wait_status), SIGINT);
+            EXPECT_EQ(session.output.find("NEXT"), std::string::npos) << session.output;
+            EXPECT_EQ(count_of(session, "(*)PING\r\n"), 1u) << "the program started once\n" << session.output;
+            EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
+        }
+    }
+}
+
 }  // namespace

@@ -138,6 +138,16 @@ bool set_action(int signal_number, void (*handler)(int), int flags, struct sigac
     return ::sigaction(signal_number, &action, previous) == 0;
 }
 
+// The same for a handler that is told who sent the signal.
+bool set_action(int signal_number, void (*handler)(int, siginfo_t*, void*), int flags) {
+    struct sigaction action {};
+    action.sa_sigaction = handler;
+    action.sa_flags = flags | SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGTTOU);
+    return ::sigaction(signal_number, &action, nullptr) == 0;
+}
+
 // SIGTTOU blocked, so that handing the terminal's foreground from one group
 // to another goes through from a group that is not in it (yet, or any more).
 // Async-signal-safe.
@@ -213,7 +223,27 @@ void restore_found_state() {
     restore_found_descriptor_flags();
 }
 
-extern "C" void restore_and_reraise(int signal_number) {
+// The signals the terminal sends its foreground group: Ctrl+C, Ctrl+\ and
+// a hang-up. Sent by the kernel, not by kill().
+bool sent_by_the_terminal(int signal_number, const siginfo_t* info) {
+    if (signal_number != SIGINT && signal_number != SIGQUIT && signal_number != SIGHUP) return false;
+#ifdef SI_KERNEL
+    return info != nullptr && info->si_code == SI_KERNEL;
+#else
+    return info != nullptr && info->si_code != SI_USER && info->si_code != SI_QUEUE;
+#endif
+}
+
+// Ctrl+C typed while the program leads a group of its own for a command
+// reached only that group: the parent's group (a script running the
+// program) gets it too, as it would have without the program's group, so
+// that one key means the same during a command as at the prompt.
+void pass_to_the_found_group(int signal_number, const siginfo_t* info) {
+    if (undo.found_group > 0 && sent_by_the_terminal(signal_number, info))
+        ::kill(-static_cast<pid_t>(undo.found_group), signal_number);
+}
+
+extern "C" void restore_and_reraise(int signal_number, siginfo_t* info, void*) {
     // The action found at the start comes back (the default, unless a
     // runtime such as a sanitizer had its own), and SA_NODEFER lets the
     // raised signal act at once: it ends the process, so raise does not
@@ -224,6 +254,7 @@ extern "C" void restore_and_reraise(int signal_number) {
     // and ends then: everything else is done first.
     restore_found_state();
     give_foreground_back();
+    pass_to_the_found_group(signal_number, info);
     ::sigaction(signal_number, &undo.previous_action[signal_number], nullptr);
     continue_command();
     pass_to_command(signal_number);
@@ -288,7 +319,8 @@ void restore_and_terminate() {
     std::abort();
 }
 
-void install_handler(int signal_number, void (*handler)(int), int flags) {
+template <typename Handler>
+void install_handler(int signal_number, Handler handler, int flags) {
     ::sigaction(signal_number, nullptr, &undo.previous_action[signal_number]);
     // A signal ignored when the program started (nohup, a background job)
     // stays ignored, for the commands too: they inherit it.
