@@ -81,19 +81,27 @@ long stat_field(pid_t pid, int field) {
     return field == 0 ? *at : std::strtol(at, nullptr, 10);
 }
 
-// Every process of the terminal's session whose program is path, but pid.
-std::vector<pid_t> processes_running(const pty_session& session, const std::string& path) {
+// Every process of the terminal's session, the session leader included
+// while it runs, but those that have ended.
+std::vector<pid_t> processes_of_the_session(const pty_session& session) {
     std::vector<pid_t> found;
     DIR* proc = opendir("/proc");
     if (proc == nullptr) return found;
     while (const dirent* entry = readdir(proc)) {
         const pid_t pid = static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10));
-        if (pid <= 0 || stat_field(pid, 3) != session.pid) continue;
-        std::error_code error;
-        const auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
-        if (!error && exe == path) found.push_back(pid);
+        if (pid > 0 && stat_field(pid, 3) == session.pid && stat_field(pid, 0) != 'Z') found.push_back(pid);
     }
     closedir(proc);
+    return found;
+}
+
+// Those of them whose program is path.
+std::vector<pid_t> processes_running(const pty_session& session, const std::string& path) {
+    std::vector<pid_t> found = processes_of_the_session(session);
+    std::erase_if(found, [&](pid_t pid) {
+        std::error_code error;
+        return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) != path || error;
+    });
     return found;
 }
 
@@ -222,6 +230,72 @@ TEST(JobControl, CtrlCDuringACommandEndsTheScriptThatRunsTheProgram) {
             EXPECT_EQ(WTERMSIG(session.wait_status), SIGINT);
             EXPECT_EQ(session.output.find("NEXT"), std::string::npos) << session.output;
             EXPECT_EQ(count_of(session, "(*)PING\r\n"), 1u) << "the program started once\n" << session.output;
+            EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
+        }
+    }
+}
+
+// Once the session leader has ended: no process of the session is left,
+// waiting for them to go (a command ends, or is ended, after the program
+// is told to end). Whatever is left is killed for the next test.
+void expect_nothing_left(pty_session& session) {
+    std::vector<pid_t> left = processes_of_the_session(session);
+    const auto end = std::chrono::steady_clock::now() + default_deadline;
+    while (!left.empty() && std::chrono::steady_clock::now() < end) {
+        collect_output_for(session, std::chrono::milliseconds(10));
+        left = processes_of_the_session(session);
+    }
+    EXPECT_TRUE(left.empty()) << left.size() << " processes the program started outlived it\n" << session.output;
+    for (const pid_t pid : left) kill(pid, SIGKILL);
+}
+
+// A command interpreter that traps Ctrl+C, SIGTERM and SIGHUP, and runs a
+// tool again each time one ends it: the signal the program passes on ends
+// neither. The program ends them, and all they started, before it ends
+// itself by the signal it got.
+TEST(JobControl, NothingTheProgramStartedOutlivesIt) {
+    stand_in_directory tools;
+    add_tool(tools, "interpreter",
+             "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\ntrap 'echo trapped' INT TERM HUP\necho \"running $2\"\n"
+             "while :; do /bin/sleep 600; done\n");
+    struct ending_case {
+        const char* name;
+        int signal_number;
+        bool typed;
+    };
+    const ending_case endings[] = {
+        {"Ctrl+C", SIGINT, true}, {"kill -TERM", SIGTERM, false}, {"kill -HUP", SIGHUP, false}};
+    for (const way_case& start : every_way) {
+        for (const ending_case& ending : endings) {
+            SCOPED_TRACE(std::string(start.name) + ", " + ending.name);
+            std::vector<std::string> environment = test_environment();
+            environment.push_back("COMSPEC=" + tools.path + "/interpreter");
+            pty_session session;
+            ASSERT_TRUE(start_pty_session(session, program_started(start.way, environment)));
+            const pid_t program = program_of(session);
+            ASSERT_GT(program, 0);
+            ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", down + down + "\r\r"));
+            ASSERT_TRUE(wait_for_text(session, "running ipconfig\r\n")) << session.output;
+            ASSERT_TRUE(wait_for_modes(session, in_tool_mode(session.modes_at_start)));
+            if (ending.typed) {
+                send_bytes(session, "\x03");
+            } else {
+                kill(program, ending.signal_number);
+            }
+            if (start.way != start_way::session_leader && ending.typed) {
+                // The shell's command line ends on Ctrl+C too, as at the prompt.
+                ASSERT_TRUE(wait_for_exit(session)) << session.output;
+                EXPECT_EQ(session.output.find("status "), std::string::npos) << session.output;
+            } else if (start.way != start_way::session_leader) {
+                EXPECT_TRUE(wait_for_text(session, "status " + std::to_string(128 + ending.signal_number) + "\r\n"))
+                    << session.output;
+                ASSERT_TRUE(wait_for_exit(session)) << session.output;
+            } else {
+                ASSERT_TRUE(wait_for_exit(session)) << session.output;
+                EXPECT_TRUE(WIFSIGNALED(session.wait_status) && WTERMSIG(session.wait_status) == ending.signal_number)
+                    << session.wait_status;
+            }
+            expect_nothing_left(session);
             EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
         }
     }

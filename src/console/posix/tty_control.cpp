@@ -1,6 +1,8 @@
 #include "console/posix/tty_control.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -8,9 +10,11 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 
 #include "console/posix/error_reasons.h"
+#include "console/posix/group_members.h"
 #include "console/posix/system_calls.h"
 
 namespace {
@@ -243,6 +247,51 @@ void pass_to_the_found_group(int signal_number, const siginfo_t* info) {
         ::kill(-static_cast<pid_t>(undo.found_group), signal_number);
 }
 
+// How long a command has to end on the signal passed to it (an interpreter
+// that traps it may tidy up first), and how often the program looks.
+constexpr long command_grace_ms = 1000;
+constexpr int command_look_ms = 10;
+
+long monotonic_ms() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Async-signal-safe. The command has ended (it is reaped here: the program
+// ends), and where the program leads its group, nothing else of it is left.
+bool command_and_its_group_gone(pid_t command) {
+    int status = 0;
+    if (::waitpid(command, &status, WNOHANG) == 0) return false;
+    return !undo.leads_group || signal_the_rest_of_the_group(::getpgrp(), 0) == 0;
+}
+
+// Async-signal-safe. The running command, and all it started, end before
+// the program does: the signal goes to them (to the command's own group
+// too, if it made one); what has not ended on it after the grace gets
+// SIGKILL, so that nothing the program started outlives it.
+void end_the_command(int signal_number) {
+    const pid_t command = static_cast<pid_t>(undo.running_command);
+    if (command <= 0) return;
+    const pid_t own_group = ::getpgrp();
+    const pid_t command_group = ::getpgid(command);
+    continue_command();
+    pass_to_command(signal_number);
+    if (command_group > 0 && command_group != own_group) ::kill(-command_group, signal_number);
+    // The grace, then SIGKILL and as long again for it to be carried out:
+    // a process stuck in the kernel is not waited for without end.
+    const long killed_at = monotonic_ms() + command_grace_ms;
+    const long given_up_at = killed_at + command_grace_ms;
+    for (long now = monotonic_ms(); !command_and_its_group_gone(command) && now < given_up_at; now = monotonic_ms()) {
+        if (now >= killed_at) {
+            ::kill(command, SIGKILL);
+            if (command_group > 0 && command_group != own_group) ::kill(-command_group, SIGKILL);
+            if (undo.leads_group) signal_the_rest_of_the_group(own_group, SIGKILL);
+        }
+        ::poll(nullptr, 0, command_look_ms);
+    }
+}
+
 extern "C" void restore_and_reraise(int signal_number, siginfo_t* info, void*) {
     // The action found at the start comes back (the default, unless a
     // runtime such as a sanitizer had its own), and SA_NODEFER lets the
@@ -250,15 +299,19 @@ extern "C" void restore_and_reraise(int signal_number, siginfo_t* info, void*) {
     // return; a fault returns to the faulting instruction, which faults again
     // into that action. The command goes too: a signal typed at the terminal
     // reached it already, one sent to the program alone would leave it running.
-    // The program leading the command's group gets the signal it passes on,
-    // and ends then: everything else is done first.
+    // The program leading the command's group gets the signal it passes on:
+    // held back until the command is gone, it ends the program then.
     restore_found_state();
     give_foreground_back();
     pass_to_the_found_group(signal_number, info);
     ::sigaction(signal_number, &undo.previous_action[signal_number], nullptr);
-    continue_command();
-    pass_to_command(signal_number);
+    sigset_t this_signal;
+    sigemptyset(&this_signal);
+    sigaddset(&this_signal, signal_number);
+    ::sigprocmask(SIG_BLOCK, &this_signal, nullptr);
+    end_the_command(signal_number);
     ::raise(signal_number);
+    ::sigprocmask(SIG_UNBLOCK, &this_signal, nullptr);
 }
 
 // A stop the program could not see (SIGSTOP): whoever took the terminal
