@@ -3,9 +3,9 @@
 #ifndef NETOMIRU_BENCH_FIRST_SCREEN_H
 #define NETOMIRU_BENCH_FIRST_SCREEN_H
 
-/* Clear, then the main menu with PING marked. */
+/* The alternate screen, a clear, then the main menu with PING marked. */
 static const char first_screen[] =
-    "\033[H\033[2J\033[3J"
+    "\033[?1049h\033[H\033[2J"
     "--------------------------------------\r\n"
     "ネトミル（ネットワーク）Ver2.00\r\n"
     "--------------------------------------\r\n"

@@ -11,9 +11,13 @@ namespace {
 
 const std::string rule(38, '-');
 
+const std::string clear = "\x1b[H\x1b[2J";
+// The first screen is drawn in the alternate screen, switched to with it.
+const std::string to_alternate_screen = "\x1b[?1049h";
+
 // A menu as it reaches the terminal: LF made CR LF, the clear in front.
 std::string menu_screen(int marked) {
-    std::string screen = "\x1b[H\x1b[2J\x1b[3J" + rule + "\r\n" + menu_title + "\r\n" + rule + "\r\n";
+    std::string screen = clear + rule + "\r\n" + menu_title + "\r\n" + rule + "\r\n";
     for (int i = 0; i < menu_item_count; ++i) {
         if (i == menu_item_count - 3) screen += rule + "\r\n";
         screen += std::string(i == marked ? "(*)" : "( )") + menu_items[i] + "\r\n";
@@ -31,9 +35,9 @@ std::string with_crlf(const std::string& text) {
 // netomiru's menu by them: they must be the program's, as must the floor's screen.
 TEST(BenchMenu, IsTheProgramsMainMenu) {
     for (int marked = 0; marked < menu_item_count; ++marked) {
-        EXPECT_EQ(menu_screen(marked), "\x1b[H\x1b[2J\x1b[3J" + with_crlf(main_menu_screen(marked))) << marked;
+        EXPECT_EQ(menu_screen(marked), clear + with_crlf(main_menu_screen(marked))) << marked;
     }
-    EXPECT_EQ(std::string(first_screen, sizeof first_screen - 1), menu_screen(0));
+    EXPECT_EQ(std::string(first_screen, sizeof first_screen - 1), to_alternate_screen + menu_screen(0));
 }
 
 TEST(NetomiruMenuComplete, OnlyTheWholeMenuWithTheRightMarkCounts) {

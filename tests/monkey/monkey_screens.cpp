@@ -28,6 +28,11 @@ const screen_end screen_ends[] = {
     {line_break + "IP:", screen_kind::prompt},
 };
 
+// A command runs in the normal screen, after the screen that led to it (a
+// prompt, the protocol choice) is written there again: from that switch on,
+// the next screen is the pause after the command.
+const std::string to_normal_screen = "\x1b[?1049l";
+
 struct item_command {
     std::string_view item;
     const char* command_line;
@@ -76,8 +81,12 @@ bool wait_for_screen(pty_session& session, screen_reader& reader, screen& next) 
     for (;;) {
         const screen_end* first = nullptr;
         std::size_t first_at = std::string::npos;
+        const std::size_t switched = session.output.find(to_normal_screen, reader.read_up_to);
         for (const screen_end& candidate : screen_ends) {
-            const std::size_t at = session.output.find(candidate.text, reader.read_up_to);
+            const std::size_t search_from = switched == std::string::npos || candidate.kind == screen_kind::pause
+                                                ? reader.read_up_to
+                                                : session.output.find("なにかキーを押してください", switched);
+            const std::size_t at = session.output.find(candidate.text, search_from);
             if (at < first_at) {
                 first_at = at;
                 first = &candidate;

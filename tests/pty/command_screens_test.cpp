@@ -1,13 +1,18 @@
 // The command screens on a real terminal: a typed address and a TCP/UDP
-// choice reach the command interpreter as the command lines they name.
+// choice reach the command interpreter as the command lines they name, and
+// each runs in the normal screen after the screen that leads to it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pty_session.h"
 #include "recording_program.h"
+#include "stand_in_tools.h"
+#include "support/terminal_screen.h"
 #include "test_environment.h"
 
 namespace {
@@ -75,6 +80,62 @@ TEST(CommandScreens, NetstatProtocolChoiceRunsUdpBelowItsMenu) {
     expected.push_back("netstat -p udp");
     expected.insert(expected.end(), {"cls", "cls"});
     EXPECT_EQ(file_lines(record), expected);
+}
+
+// What the normal screen shows at the pause after a run: the screen that
+// led to it (nothing, after a clear), then the tools' output, the report and
+// the pause; none of the menus on the way is in its history.
+TEST(CommandScreens, EachRunIsInTheNormalScreenBelowTheScreenThatLedToIt) {
+    const std::string rule(38, '-');
+    struct run_case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> keys;  // each pressed once its screen is there
+        std::string command_line;
+        std::vector<std::string> leading_rows;  // above the tools' output
+    };
+    const run_case cases[] = {
+        {"PING, on a cleared screen",
+         {{"\r", "(*)目的のサーバーが稼働状態か調べる"}, {"\r", "アドレス:"}, {"127.0.0.1\r", pause_prompt}},
+         "ping 127.0.0.1",
+         {}},
+        {"PING -a, below its prompt and the typed address",
+         {{"\r", "(*)目的のサーバーが稼働状態か調べる"}, {down, "(*)アドレスの解決"}, {"\r", "IP:"},
+          {"127.0.0.1\r", pause_prompt}},
+         "ping -a 127.0.0.1",
+         {"解決したいサーバーIPアドレスを入力してください。（例:192.0.2.1)", "IP:127.0.0.1"}},
+        {"the protocol statistics, below the protocol menu",
+         {{down + down + down, "(*)NETSTAT"}, {"\r", "(*)現在有効な接続を表示する"},
+          {down + down + down, "(*)プロトコルレベルの統計情報を表示"}, {"\r", "(*)TCP\r\n( )UDP\r\n"},
+          {down, "(*)UDP\r\n"}, {"\r", pause_prompt}},
+         "netstat -p udp",
+         {rule, "TCPかUDPの選択", rule, "( )TCP", "(*)UDP", rule}},
+    };
+    for (const run_case& test : cases) {
+        SCOPED_TRACE(test.name);
+        stand_in_directory tools;
+        for (const char* tool : {"ping", "getent", "ss"}) add_tool(tools, tool);
+        pty_options options = program_with(with_path(test_environment(), tools.path));
+        pty_session session;
+        ASSERT_TRUE(start_pty_session(session, options));
+        ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
+        for (const auto& [key, screen_text] : test.keys) ASSERT_NO_FATAL_FAILURE(press_and_wait(session, key, screen_text));
+        terminal_screen screen = blank_screen(options.rows, options.columns);
+        feed_screen(screen, session.output);
+        EXPECT_FALSE(on_alternate_screen(screen));
+        std::vector<std::string> rows = screen_rows(screen);
+        const auto first_output = std::find_if(rows.begin(), rows.end(), [](const std::string& row) { return row.starts_with("> "); });
+        ASSERT_NE(first_output, rows.end()) << "the tools' output";
+        EXPECT_EQ(std::vector<std::string>(rows.begin(), first_output), test.leading_rows);
+        const std::vector<std::string> closing = {std::string(68, '-'), "「" + test.command_line + "」を実行しました。",
+                                                  std::string(68, '-'), pause_prompt};
+        const auto last_row = std::find_if(rows.rbegin(), rows.rend(), [](const std::string& row) { return !row.empty(); });
+        ASSERT_GE(rows.rend() - last_row, static_cast<long>(closing.size()));
+        EXPECT_EQ(std::vector<std::string>(last_row.base() - static_cast<long>(closing.size()), last_row.base()), closing);
+        EXPECT_TRUE(screen.history.empty()) << "the terminal was blank, and no menu went there";
+        send_bytes(session, "x");
+        ASSERT_TRUE(wait_for_text(session, enter_alternate_screen)) << "back to the program's screen";
+        ASSERT_NO_FATAL_FAILURE(quit_from(session, test.command_line.starts_with("ping") ? "PING" : "NETSTAT"));
+    }
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ void expect_ipconfig_reported_and_quit(pty_session& session) {
     ASSERT_TRUE(wait_for_exit(session)) << session.output;
     ASSERT_TRUE(WIFEXITED(session.wait_status)) << session.wait_status;
     EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
-    EXPECT_EQ(count_of(session, menu_title), 4u) << session.output;
+    EXPECT_EQ(count_drawn(session, menu_title), 4u) << session.output;
 }
 
 TEST(ComspecSelf, TheProgramAsItsOwnInterpreterIsNeverStarted) {
@@ -83,7 +83,7 @@ TEST(ComspecSelf, TheProgramAsItsOwnInterpreterIsNeverStarted) {
         ASSERT_TRUE(WIFEXITED(session.wait_status)) << session.wait_status;
         EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
         // Two menus, drawn by this process alone: a copy would have drawn its own.
-        EXPECT_EQ(count_of(session, menu_title), 2u) << session.output;
+        EXPECT_EQ(count_drawn(session, menu_title), 2u) << session.output;
         EXPECT_EQ(count_of(session, copy_started) > 0, test.starts_the_other) << session.output;
     }
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/posix/pure/terminal_screens.h"
 #include "pty_session.h"
 #include "stand_in_tools.h"
 #include "test_environment.h"
@@ -219,7 +220,7 @@ TEST(ReadToken, AnEndlessLineGivesAWordNoCheckPassesAtEachPrompt) {
     ASSERT_TRUE(start_pty_session(session, options));
     expect_ended_well(session);
     // The driver prints the token as a C string: the NUL shows as nothing.
-    EXPECT_EQ(count_of(session, "token=\r\n"), 2u) << session.output;
+    EXPECT_EQ(count_drawn(session, "token=\r\n"), 2u) << session.output;
 }
 
 // Ctrl+C while the prompt waits ends the program, wherever standard input is
@@ -256,20 +257,46 @@ INSTANTIATE_TEST_SUITE_P(
                     interrupt_case{"non_blocking_pipe", "", true, false}),
     [](const testing::TestParamInfo<interrupt_case>& case_info) { return std::string(case_info.param.name); });
 
+// The clear is drawn in the alternate screen, entered on the first, and
+// never erases the scrollback; at the end the last screen is written again
+// on the normal screen, below what was there.
 TEST(BuiltinInterpreter, ClearsWithAnsiSequencesAndStartsNothing) {
     pty_session session;
-    ASSERT_TRUE(start_pty_session(session, driver({"run:cls"})));
+    ASSERT_TRUE(start_pty_session(session, driver({"run:cls", "run:cls"})));
     expect_ended_well(session);
-    EXPECT_EQ(session.output, "\x1b[H\x1b[2J\x1b[3Jstatus=0\r\n");
+    EXPECT_EQ(session.output, enter_alternate_screen + screen_clear + "status=0\r\n" + screen_clear + "status=0\r\n" +
+                                  leave_alternate_screen + "status=0\r\n");
 }
 
 TEST(BuiltinInterpreter, TheClearIsOnTheScreenBeforeAKeyIsAwaited) {
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, driver({"clear", "key"})));
-    ASSERT_TRUE(wait_for_text(session, "\x1b[H\x1b[2J\x1b[3J"));
+    ASSERT_TRUE(wait_for_text(session, enter_alternate_screen + screen_clear));
     send_bytes(session, "\r");
     expect_ended_well(session);
-    EXPECT_EQ(session.output, "\x1b[H\x1b[2J\x1b[3Jkey=13\r\n");
+    EXPECT_EQ(session.output, enter_alternate_screen + screen_clear + "key=13\r\n" + leave_alternate_screen + "key=13\r\n");
+}
+
+// A command runs in the normal screen, cleared by scrolling what it showed
+// into the scrollback, with what the program drew since its clear on it; the
+// next clear goes back to the alternate screen.
+TEST(BuiltinInterpreter, RunsEachCommandInTheNormalScreen) {
+    stand_in_directory tools;
+    add_tool(tools, "ss", "#!/bin/sh\necho out\n");
+    pty_options options = driver({"run:cls", "run:netstat", "key", "run:cls", "key"});
+    options.environment = with_path(options.environment, tools.path);
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_TRUE(wait_for_text(session, "out\r\nstatus=0\r\n"));
+    send_bytes(session, "\r");
+    ASSERT_TRUE(wait_for_text(session, enter_alternate_screen + screen_clear + "status=0\r\n"));
+    send_bytes(session, "\r");
+    expect_ended_well(session);
+    const std::string in_normal_screen = leave_alternate_screen + scrolling_clear(options.rows) + "status=0\r\n";
+    EXPECT_EQ(session.output, enter_alternate_screen + screen_clear + "status=0\r\n" + in_normal_screen +
+                                  "> ss -t\r\nout\r\nstatus=0\r\n" + "key=13\r\n" + enter_alternate_screen +
+                                  screen_clear + "status=0\r\nkey=13\r\n" + leave_alternate_screen +
+                                  "status=0\r\nkey=13\r\n");
 }
 
 // Each line break reaches the screen as CR LF whatever the terminal's output
@@ -298,7 +325,8 @@ TEST_P(LineBreaks, AreCrLfWhateverTheOutputModesWereFound) {
     ASSERT_TRUE(wait_for_modes(session, in_key_mode(session.modes_at_start)));
     send_bytes(session, "\r");
     expect_ended_well(session);
-    EXPECT_EQ(session.output, "\x1b[H\x1b[2J\x1b[3Jstatus=0\r\n> ss -t\r\none\r\ntwo\r\nstatus=0\r\nkey=13\r\n");
+    EXPECT_EQ(session.output, enter_alternate_screen + screen_clear + "status=0\r\n" + leave_alternate_screen +
+                                  scrolling_clear(options.rows) + "status=0\r\n> ss -t\r\none\r\ntwo\r\nstatus=0\r\nkey=13\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -350,7 +378,9 @@ TEST(Comspec, GetsSlashCAndTheLineOnTheTerminalInToolMode) {
                          "NETOMIRU_TEST_MODES=" + modes})));
     expect_ended_well(session);
     EXPECT_EQ(file_lines(record), (std::vector<std::string>{"ping -n 1 127.0.0.1", "cls"}));
-    EXPECT_EQ(session.output, "[interpreter ran]\r\nstatus=0\r\n[interpreter ran]\r\nstatus=0\r\n");
+    // Its "cls" in the alternate screen too, the program's last screen again on the normal one at the end.
+    EXPECT_EQ(session.output, "[interpreter ran]\r\nstatus=0\r\n" + enter_alternate_screen +
+                                  "[interpreter ran]\r\nstatus=0\r\n" + leave_alternate_screen + "status=0\r\n");
     const std::vector<std::string> local_modes = file_lines(modes);
     EXPECT_EQ(local_modes.size(), 2u);
     for (const std::string& recorded : local_modes)
@@ -361,7 +391,7 @@ TEST(Comspec, AnInterpreterThatCannotStartGivesMinusOne) {
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, driver({"run:cls"}, {"COMSPEC=/nonexistent/interpreter"})));
     expect_ended_well(session);
-    EXPECT_EQ(session.output, "status=-1\r\n");
+    EXPECT_EQ(session.output, enter_alternate_screen + "status=-1\r\n" + leave_alternate_screen + "status=-1\r\n");
 }
 
 TEST(ConsoleStop, PutsTheTerminalBackAndIsSafeToCallAgain) {

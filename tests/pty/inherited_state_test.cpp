@@ -17,6 +17,7 @@
 #include "pty_session.h"
 #include "recording_program.h"
 #include "stand_in_tools.h"
+#include "support/terminal_screen.h"
 #include "test_environment.h"
 
 namespace {
@@ -36,11 +37,16 @@ void expect_ended_with_status_zero_and_modes_as_found(pty_session& session) {
     EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
 }
 
+// Ended by the signal, the terminal as found: its modes, and its normal screen.
 void expect_ended_by(pty_session& session, int signal_number) {
     ASSERT_TRUE(wait_for_exit(session));
     ASSERT_TRUE(WIFSIGNALED(session.wait_status)) << "wait status " << session.wait_status;
     EXPECT_EQ(WTERMSIG(session.wait_status), signal_number) << sigabbrev_np(WTERMSIG(session.wait_status));
     EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
+    const pty_options default_size;  // the size these tests start the terminal with
+    terminal_screen screen = blank_screen(default_size.rows, default_size.columns);
+    feed_screen(screen, session.output);
+    EXPECT_FALSE(on_alternate_screen(screen)) << "left on the alternate screen";
 }
 
 // The process is gone (reaped, not only a zombie), waiting for it to go.
@@ -148,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(EveryOne, EndingSignal, testing::ValuesIn(ending_signal
 
 TEST(UncaughtException, EndsByAbortWithTheModesAsFound) {
     pty_options options;
-    options.arguments = {NETOMIRU_CONSOLE_DRIVER, "throw"};
+    options.arguments = {NETOMIRU_CONSOLE_DRIVER, "clear", "throw"};  // from the alternate screen
     options.environment = environment_without_fault_reports();
     options.separate_stderr = true;
     pty_session session;

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "pty_session.h"
 #include "recording_program.h"
+#include "stand_in_tools.h"
 #include "test_environment.h"
 
 namespace {
@@ -16,7 +20,6 @@ namespace {
 const std::string up = "\x1b[A";
 const std::string down = "\x1b[B";
 const std::string down_application_mode = "\x1bOB";
-const std::string clear_sequence = "\x1b[H\x1b[2J\x1b[3J";
 const std::string about_first_line = "「ネトミル(ネットワーク)Ver2.00」";
 const std::string pause_prompt = "なにかキーを押してください";
 
@@ -76,7 +79,7 @@ TEST(ProgramSession, MenuArrowAboutPageAndQuitThroughTheInterpreter) {
     for (const std::string& recorded : local_modes)
         EXPECT_EQ(local_mode_faults(terminal_mode::tool, session.modes_at_start, recorded), "");
     EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
-    EXPECT_EQ(session.output.find(clear_sequence), std::string::npos) << "the interpreter clears, not the program";
+    EXPECT_EQ(session.output.find(screen_clear), std::string::npos) << "the interpreter clears, not the program";
 }
 
 TEST(ProgramSession, KeysTypedAheadAreAllDeliveredInOrderWithoutEcho) {
@@ -98,8 +101,36 @@ TEST(ProgramSession, KeysTypedAheadAreAllDeliveredInOrderWithoutEcho) {
     EXPECT_EQ(session.output.find("^["), std::string::npos) << "an escape sequence was echoed";
     EXPECT_EQ(session.output.find("[B"), std::string::npos) << "an escape sequence was echoed";
     // The menu, six moves, the page, the menu and one more move: ten screens cleared.
-    EXPECT_EQ(count_of(session, clear_sequence), 10u);
+    EXPECT_EQ(count_of(session, screen_clear), 10u);
     EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
+}
+
+// Where the terminal has no alternate screen (the Linux console, dumb, a
+// VT), every screen is drawn in the one screen as before, each run on a
+// screen cleared the same way, and no clear erases the scrollback.
+TEST(ProgramSession, WithoutAnAlternateScreenAllIsDrawnInTheOneScreen) {
+    for (const char* term : {"TERM=linux", "TERM=dumb", "TERM=vt100"}) {
+        SCOPED_TRACE(term);
+        stand_in_directory tools;
+        add_tool(tools, "ip");
+        std::vector<std::string> environment = with_path(test_environment(), tools.path);
+        std::replace(environment.begin(), environment.end(), std::string("TERM=xterm"), std::string(term));
+        pty_session session;
+        ASSERT_TRUE(start_pty_session(session, program_with(environment)));
+        ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
+        send_bytes(session, down + down + "\r");
+        ASSERT_TRUE(wait_for_text(session, "(*)自IPの表示"));
+        send_bytes(session, "\r");
+        ASSERT_TRUE(wait_for_text(session, pause_prompt));
+        send_bytes(session, "xqq");
+        ASSERT_TRUE(wait_for_exit(session));
+        expect_ended_with_status(session, 0);
+        EXPECT_EQ(count_of(session, "\x1b[?1049"), 0u) << session.output;
+        EXPECT_EQ(count_of(session, "\x1b[3J"), 0u) << session.output;
+        EXPECT_EQ(count_of(session, screen_clear + "> ip "), 1u) << "the run on a cleared screen\n" << session.output;
+        // The main menu, two moves, IPCONFIG, the clear before the run, IPCONFIG and the main menu again.
+        EXPECT_EQ(count_of(session, screen_clear), 7u);
+    }
 }
 
 TEST(ProgramSession, TextsAreUtf8InTheCLocale) {
@@ -142,7 +173,7 @@ TEST(ProgramSession, CtrlCWhileAKeyIsAwaitedOnlyRedrawsTheMenu) {
     send_bytes(session, "q");
     ASSERT_TRUE(wait_for_exit(session));
     expect_ended_with_status(session, 0);
-    EXPECT_EQ(count_of(session, clear_sequence), 2u);
+    EXPECT_EQ(count_of(session, screen_clear), 2u);
 }
 
 class ProgramFatalSignal : public testing::TestWithParam<int> {};

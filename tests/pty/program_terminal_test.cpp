@@ -22,14 +22,13 @@
 #include "pty_session.h"
 #include "stand_in_tools.h"
 #include "recording_program.h"
+#include "support/terminal_screen.h"
 #include "test_environment.h"
 
 namespace {
 
 const std::string up = "\x1b[A";
 const std::string down = "\x1b[B";
-const std::string clear_sequence = "\x1b[H\x1b[2J\x1b[3J";
-const std::string screen_home_and_clear = "\x1b[H\x1b[2J";  // the scrollback kept
 const std::string pause_prompt = "なにかキーを押してください";
 const std::string ping_menu_marked = "(*)目的のサーバーが稼働状態か調べる";
 
@@ -213,7 +212,14 @@ TEST(FoundModes, UnusualModesGiveTheSameScreensAndComeBackExactly) {
     }
 }
 
-// A stop from outside hands the terminal back as found; continuing takes the
+// The terminal the whole output makes.
+terminal_screen screen_of(const pty_session& session, const pty_options& options) {
+    terminal_screen screen = blank_screen(options.rows, options.columns);
+    feed_screen(screen, session.output);
+    return screen;
+}
+
+// A stop from outside hands the terminal back as found, on its normal screen; continuing takes the
 // program's mode again, whatever the shell set meanwhile, and shows the
 // screen again as it was (the shell wrote its lines over it): the menu, or
 // the prompt with the line typed so far, which then goes on.
@@ -235,11 +241,17 @@ TEST(StopAndContinue, GiveTheTerminalBackAndTakeItAgain) {
     ASSERT_TRUE(wait_for_modes(session, in_key_mode_as_found));
     kill(program, SIGTSTP);
     ASSERT_TRUE(wait_for_modes(session, stopped)) << modes_difference(session.modes_at_start, current_modes(session));
+    ASSERT_TRUE(wait_for_text(session, leave_alternate_screen));
+    EXPECT_FALSE(on_alternate_screen(screen_of(session, options))) << "the shell's screen while stopped";
     session.searched_up_to = session.output.size();
     kill(program, SIGCONT);
     ASSERT_TRUE(wait_for_modes(session, in_key_mode_as_found));
-    ASSERT_TRUE(wait_for_text(session, screen_home_and_clear)) << "shown again, after a clear";
+    ASSERT_TRUE(wait_for_text(session, enter_alternate_screen)) << "back on the program's screen";
+    ASSERT_TRUE(wait_for_text(session, screen_clear)) << "shown again, after a clear";
     ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n( )TRACERT\r\n")) << "the menu again, in key mode's CR LF";
+    const terminal_screen continued = screen_of(session, options);
+    EXPECT_TRUE(on_alternate_screen(continued));
+    EXPECT_EQ(screen_rows(continued)[3], "(*)PING");
     send_bytes(session, down);
     ASSERT_TRUE(wait_for_text(session, "(*)TRACERT\r\n")) << "the next key redraws";
 
@@ -256,10 +268,13 @@ TEST(StopAndContinue, GiveTheTerminalBackAndTakeItAgain) {
     ASSERT_TRUE(wait_for_modes(session, in_tool_mode_as_found));
     kill(program, SIGTSTP);
     ASSERT_TRUE(wait_for_modes(session, stopped));
+    ASSERT_TRUE(wait_for_text(session, leave_alternate_screen));
+    EXPECT_FALSE(on_alternate_screen(screen_of(session, options))) << "the shell's screen while stopped";
     session.searched_up_to = session.output.size();
     kill(program, SIGCONT);
     ASSERT_TRUE(wait_for_modes(session, in_tool_mode_as_found));
-    ASSERT_TRUE(wait_for_text(session, screen_home_and_clear)) << session.output;
+    ASSERT_TRUE(wait_for_text(session, enter_alternate_screen)) << "back on the program's screen";
+    ASSERT_TRUE(wait_for_text(session, screen_clear)) << session.output;
     ASSERT_TRUE(wait_for_text(session, "アドレス:12")) << "the prompt again, with the line so far";
     send_bytes(session, "7.0.0.1\r");
     ASSERT_TRUE(wait_for_text(session, "「tracert 127.0.0.1」を実行しました。\r\n"));
@@ -333,7 +348,7 @@ TEST(StopAndContinue, AContinueWithoutAStopDrawsNothing) {
         ASSERT_TRUE(wait_for_text(session, place.after_key)) << session.output;
         const std::string drawn = session.output.substr(continued_at);
         EXPECT_EQ(drawn.find(place.shown), std::string::npos) << drawn;
-        EXPECT_EQ(drawn.find(screen_home_and_clear), std::string::npos) << drawn;
+        EXPECT_EQ(drawn.find(screen_clear), std::string::npos) << drawn;
         send_bytes(session, "\x1b");  // the prompt's Esc clears its line; at a menu it does nothing
         kill(session.pid, SIGTERM);
         ASSERT_TRUE(wait_for_exit(session));
@@ -375,7 +390,7 @@ TEST(StopAndContinue, DuringACommandKeepEveryToolsOutput) {
         }
         ASSERT_TRUE(wait_for_text(session, "「ipconfig/all」を実行しました。\r\n")) << session.output;
         const std::string command_output = session.output.substr(command_start, session.searched_up_to - command_start);
-        EXPECT_EQ(command_output.find(screen_home_and_clear), std::string::npos) << command_output;
+        EXPECT_EQ(command_output.find(screen_clear), std::string::npos) << command_output;
         for (const char* line : {"STANDIN hostname\r\n", "> ip address show\r\n", "ip [address] [show]\r\n",
                                  "> ip route show\r\n", "ip [route] [show]\r\n", "resolvectl [dns]\r\n"})
             EXPECT_NE(command_output.find(line), std::string::npos) << line << " in\n" << command_output;
@@ -428,8 +443,8 @@ TEST(NonBlockingOutput, LosesNoByte) {
     ASSERT_TRUE(waiting_in_poll(session.pid)) << "the program never waited for its output";
     send_bytes(session, "q");
     expect_ended_with_status_zero_and_modes_as_found(session);
-    EXPECT_EQ(count_of(session, clear_sequence), static_cast<std::size_t>(moves + 1));
-    EXPECT_EQ(count_of(session, "( )終了\r\n--------------------------------------\r\n"),
+    EXPECT_EQ(count_of(session, screen_clear), static_cast<std::size_t>(moves + 1));
+    EXPECT_EQ(count_drawn(session, "( )終了\r\n--------------------------------------\r\n"),
               static_cast<std::size_t>(moves + 1));
 }
 

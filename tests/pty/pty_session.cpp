@@ -1,4 +1,5 @@
 #include "pty_session.h"
+#include "test_environment.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -304,11 +305,20 @@ void hang_up(pty_session& session) {
     session.output_ended = true;
 }
 
-std::size_t count_of(const pty_session& session, std::string_view text) {
+namespace {
+
+std::size_t count_in(std::string_view output, std::string_view text) {
     std::size_t count = 0;
-    for (std::size_t at = session.output.find(text); at != std::string::npos; at = session.output.find(text, at + 1))
-        ++count;
+    for (std::size_t at = output.find(text); at != std::string_view::npos; at = output.find(text, at + 1)) ++count;
     return count;
+}
+
+}  // namespace
+
+std::size_t count_of(const pty_session& session, std::string_view text) { return count_in(session.output, text); }
+
+std::size_t count_drawn(const pty_session& session, std::string_view text) {
+    return count_in(std::string_view(session.output).substr(0, session.output.rfind(leave_alternate_screen)), text);
 }
 
 detached_run run_without_terminal(const pty_options& options, std::chrono::milliseconds deadline) {

@@ -103,6 +103,11 @@ void hang_up(pty_session& session);
 // How many times text occurs in the whole output.
 std::size_t count_of(const pty_session& session, std::string_view text);
 
+// How many times text occurs in what the program drew on its way: the
+// output up to its last switch to the normal screen, behind which a program
+// that quits writes its last screen again.
+std::size_t count_drawn(const pty_session& session, std::string_view text);
+
 // A program run with no controlling terminal at all (in a new session,
 // standard input from /dev/null, standard output and error to pipes).
 struct detached_run {

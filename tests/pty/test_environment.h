@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+// What the program writes to switch the terminal's screens (TERM=xterm has
+// two) and to clear one.
+inline const std::string enter_alternate_screen = "\x1b[?1049h";
+inline const std::string leave_alternate_screen = "\x1b[?1049l";
+inline const std::string screen_clear = "\x1b[H\x1b[2J";
+
 // A plain PATH, TERM=xterm, HOME (this run's home_directory()), the
 // sanitizer settings of the test run itself, and LANG when one is given
 // (none: the C locale).

@@ -19,7 +19,6 @@
 
 namespace {
 
-const std::string clear_sequence = "\x1b[H\x1b[2J\x1b[3J";
 const std::string down = "\x1b[B";
 const std::string up = "\x1b[A";
 // A mouse click reported as X10 (its button byte " ", then column "Q" and
@@ -78,7 +77,7 @@ TEST(TypedKeys, ShiftJisCharactersWithQBytesOnlyRedrawTheMenuAndEndThePause) {
     send_bytes(session, "q");
     expect_ended_with_status_zero(session);
     // The menu, Ｒ, six moves, the page, 参: one screen for each key.
-    EXPECT_EQ(count_of(session, clear_sequence), 10u);
+    EXPECT_EQ(count_of(session, screen_clear), 10u);
     std::system(("rm -rf " + locales).c_str());
 }
 
@@ -101,7 +100,7 @@ TEST(TypedKeys, F2WhoseEscapeCameAloneIsOnlyTheEscKey) {
     send_bytes(session, "q");
     expect_ended_with_status_zero(session);
     // The menu, Esc, the move: the rest of F2 drew nothing.
-    EXPECT_EQ(count_of(session, clear_sequence), 3u);
+    EXPECT_EQ(count_of(session, screen_clear), 3u);
 }
 
 TEST(TypedKeys, EnterSentAsCrLfIsOneEnterAtAMenuAtThePromptAndAtThePause) {
@@ -158,7 +157,7 @@ TEST(TypedKeys, KeysAfterEscAtAPersonsSpeedAndReportsAtAMenu) {
     send_bytes(session, "q");
     expect_ended_with_status_zero(session);
     // The menu, Esc, two moves, Alt+[: the reports drew nothing.
-    EXPECT_EQ(count_of(session, clear_sequence), 5u);
+    EXPECT_EQ(count_of(session, screen_clear), 5u);
 }
 
 TEST(TypedKeys, AddressTypedAfterEscAtAPersonsSpeedWithReportsAmongItRunsWhole) {

@@ -21,12 +21,20 @@ void erase(terminal_screen& screen, int from_row, int from_column, int to_row, i
 // Off the pending wrap, onto the last column.
 void end_pending_wrap(terminal_screen& screen) { screen.column = std::min(screen.column, screen.columns - 1); }
 
+std::string row_text(const terminal_screen& screen, int row) {
+    std::string text;
+    for (int column = 0; column < screen.columns; ++column) text += screen.cells[cell_index(screen, row, column)];
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
 void line_feed(terminal_screen& screen) {
     end_pending_wrap(screen);
     if (screen.row + 1 < screen.rows) {
         ++screen.row;
         return;
     }
+    if (screen.hidden_normal_screen.empty()) screen.history.push_back(row_text(screen, 0));
     screen.cells.erase(screen.cells.begin(), screen.cells.begin() + screen.columns);
     screen.cells.resize(cell_index(screen, screen.rows, 0), " ");
     screen.wrapped_after.erase(screen.wrapped_after.begin());
@@ -67,8 +75,47 @@ std::vector<int> parameters_of(std::string_view text) {
     return numbers;
 }
 
+// The screen's cells and cursor, without the history.
+terminal_screen cells_and_cursor(const terminal_screen& screen) {
+    terminal_screen copy = blank_screen(screen.rows, screen.columns, screen.encoding, screen.on_resize);
+    copy.cells = screen.cells;
+    copy.wrapped_after = screen.wrapped_after;
+    copy.row = screen.row;
+    copy.column = screen.column;
+    return copy;
+}
+
+void show_alternate_screen(terminal_screen& screen) {
+    if (!screen.hidden_normal_screen.empty()) return;
+    screen.hidden_normal_screen.push_back(cells_and_cursor(screen));
+    screen.cells.assign(screen.cells.size(), " ");
+    screen.wrapped_after.assign(screen.wrapped_after.size(), 0);
+}
+
+void show_normal_screen(terminal_screen& screen) {
+    if (screen.hidden_normal_screen.empty()) return;
+    terminal_screen normal = std::move(screen.hidden_normal_screen.front());
+    screen.hidden_normal_screen.clear();
+    screen.cells = std::move(normal.cells);
+    screen.wrapped_after = std::move(normal.wrapped_after);
+    screen.row = normal.row;
+    screen.column = normal.column;
+}
+
+// Of the private modes only the screens change what is shown.
+void private_mode(terminal_screen& screen, std::string_view parameters, char final_byte) {
+    for (int mode : parameters_of(parameters.substr(1))) {
+        if (mode != 1049) continue;
+        if (final_byte == 'h') show_alternate_screen(screen);
+        if (final_byte == 'l') show_normal_screen(screen);
+    }
+}
+
 void control_sequence(terminal_screen& screen, std::string_view parameters, char final_byte) {
-    if (!parameters.empty() && parameters.front() == '?') return;  // private modes: nothing on the screen
+    if (!parameters.empty() && parameters.front() == '?') {
+        private_mode(screen, parameters, final_byte);
+        return;
+    }
     const std::vector<int> numbers = parameters_of(parameters);
     const int first = numbers[0];
     const int count = std::max(first, 1);
@@ -100,7 +147,8 @@ void control_sequence(terminal_screen& screen, std::string_view parameters, char
     case 'J':
         if (first == 0) erase(screen, screen.row, column, screen.rows, 0);
         if (first == 1) erase(screen, 0, 0, screen.row, column + 1);
-        if (first >= 2) erase(screen, 0, 0, screen.rows, 0);
+        if (first == 2) erase(screen, 0, 0, screen.rows, 0);
+        if (first == 3 && screen.hidden_normal_screen.empty()) screen.history.clear();  // the screen stays
         break;
     default: break;  // colours and the like
     }
@@ -274,11 +322,16 @@ void rewrap(terminal_screen& screen, int columns) {
 }  // namespace
 
 void resize_screen(terminal_screen& screen, int columns) {
+    std::vector<std::string> history = std::move(screen.history);
+    std::vector<terminal_screen> hidden_normal_screen = std::move(screen.hidden_normal_screen);
+    for (terminal_screen& normal : hidden_normal_screen) resize_screen(normal, columns);
     if (screen.on_resize == resize_rule::rewrap) {
         rewrap(screen, columns);
     } else {
         keep_rows(screen, columns);
     }
+    screen.history = std::move(history);
+    screen.hidden_normal_screen = std::move(hidden_normal_screen);
 }
 
 void feed_screen(terminal_screen& screen, std::string_view bytes) {
@@ -313,14 +366,18 @@ void feed_screen(terminal_screen& screen, std::string_view bytes) {
 
 std::vector<std::string> screen_rows(const terminal_screen& screen) {
     std::vector<std::string> rows;
-    for (int row = 0; row < screen.rows; ++row) {
-        std::string text;
-        for (int column = 0; column < screen.columns; ++column)
-            text += screen.cells[cell_index(screen, row, column)];
-        text.erase(text.find_last_not_of(' ') + 1);
-        rows.push_back(text);
-    }
+    for (int row = 0; row < screen.rows; ++row) rows.push_back(row_text(screen, row));
     return rows;
+}
+
+bool on_alternate_screen(const terminal_screen& screen) { return !screen.hidden_normal_screen.empty(); }
+
+std::vector<std::string> normal_screen_lines(const terminal_screen& screen) {
+    std::vector<std::string> lines = screen.history;
+    const std::vector<std::string> rows =
+        screen_rows(on_alternate_screen(screen) ? screen.hidden_normal_screen.front() : screen);
+    lines.insert(lines.end(), rows.begin(), rows.end());
+    return lines;
 }
 
 std::vector<std::string> rows_of_text(std::string_view text, int rows) {

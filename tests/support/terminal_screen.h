@@ -15,6 +15,12 @@
 // cursor in the last column. A character's width is the program's own
 // (display_width), so the model counts columns as the terminals it follows.
 //
+// Two screens, as xterm: CSI ? 1049 h saves the cursor and shows the
+// alternate screen, cleared; CSI ? 1049 l shows the normal screen again as
+// it was, the cursor where it was saved. A row that scrolls off the top of
+// the normal screen goes into its history (the scrollback); the alternate
+// screen has none. CSI 3 J erases the history.
+//
 // On a resize the model is xterm, which keeps every row as it stands, or a
 // terminal that rewraps (tmux, screen, VTE, kitty, alacritty, Windows
 // Terminal): the rows a line wrapped into are joined and wrapped again on
@@ -40,6 +46,9 @@ struct terminal_screen {
     int row = 0;
     int column = 0;       // == columns: the pending wrap, the next character goes to the next line
     std::string pending;  // the unfinished sequence or character at the end of the last bytes
+    std::vector<std::string> history;  // the normal screen's rows scrolled off its top, oldest first, as screen_rows
+    // While the alternate screen is shown: the normal screen, its cursor as saved.
+    std::vector<terminal_screen> hidden_normal_screen;
 };
 
 terminal_screen blank_screen(int rows, int columns, screen_encoding encoding = screen_encoding::utf8,
@@ -59,6 +68,13 @@ void feed_screen(terminal_screen& screen, std::string_view bytes);
 
 // The text of each row, trailing blanks left out.
 std::vector<std::string> screen_rows(const terminal_screen& screen);
+
+// True while the alternate screen is shown.
+bool on_alternate_screen(const terminal_screen& screen);
+
+// The normal screen's history, then its rows, whichever screen is shown: all
+// a person can scroll back to, as tmux's capture-pane -S - gives it.
+std::vector<std::string> normal_screen_lines(const terminal_screen& screen);
 
 // The rows a text shows from the top of a cleared screen: one per line, the
 // rest empty.

@@ -6,10 +6,7 @@
 // a narrower window comes back whole.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/resize_cases.h"
@@ -19,43 +16,19 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds deadline{20000};
-constexpr std::chrono::milliseconds between_looks{10};
-
-// The program's environment in tmux: the terminal tmux says it is.
-std::vector<std::string> program_environment() {
-    std::vector<std::string> environment = test_environment("C.UTF-8");
-    for (std::string& variable : environment) {
-        if (variable.rfind("TERM=", 0) == 0) variable = "TERM=screen";
-    }
-    return environment;
-}
-
 std::string shown(const tmux_screen& screen) {
     std::string text;
     for (const std::string& row : screen.rows) text += row + "|\n";
     return text + "cursor " + std::to_string(screen.cursor_row) + "," + std::to_string(screen.cursor_column);
 }
 
-// Looks at the window until it shows what is wanted, or the deadline passes;
-// the screen last seen.
 template <typename Wanted>
 tmux_screen wait_for_screen(const tmux_terminal& terminal, Wanted wanted, int rows = resize_case_rows) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    for (;;) {
-        tmux_screen screen = read_tmux_screen(terminal, rows);
-        if ((screen.read && wanted(screen)) || std::chrono::steady_clock::now() >= end) return screen;
-        std::this_thread::sleep_for(between_looks);
-    }
-}
-
-bool contains_row(const tmux_screen& screen, const std::string& text) {
-    return std::any_of(screen.rows.begin(), screen.rows.end(),
-                       [&](const std::string& row) { return row.find(text) != std::string::npos; });
+    return wait_for_tmux_screen(terminal, wanted, rows);
 }
 
 void start_program(tmux_terminal& terminal) {
-    ASSERT_TRUE(start_tmux(terminal, resize_case_start_columns, resize_case_rows, program_environment(),
+    ASSERT_TRUE(start_tmux(terminal, resize_case_start_columns, resize_case_rows, tmux_program_environment(),
                            {NETOMIRU_PROGRAM}));
     const auto menu_shown = [](const tmux_screen& screen) { return contains_row(screen, "(*)PING"); };
     ASSERT_TRUE(menu_shown(wait_for_screen(terminal, menu_shown))) << "the main menu";
@@ -128,7 +101,7 @@ TEST(ResizeInTmux, TheModelRewrapsAsTmuxDoes) {
     for (const model_case& test : cases) {
         SCOPED_TRACE(test.name);
         tmux_terminal terminal;
-        ASSERT_TRUE(start_tmux(terminal, 10, rows, program_environment(),
+        ASSERT_TRUE(start_tmux(terminal, 10, rows, tmux_program_environment(),
                                {"/bin/sh", "-c", "printf %s \"$1\"; exec cat", "sh", test.bytes}));
         terminal_screen model = blank_screen(rows, 10, screen_encoding::utf8, resize_rule::rewrap);
         feed_screen(model, test.bytes);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -108,6 +109,37 @@ bool resize_tmux(const tmux_terminal& terminal, int columns, int rows) {
 std::string tmux_history(const tmux_terminal& terminal) {
     bool ok = false;
     return run_tmux(terminal, {"capture-pane", "-p", "-S", "-", "-E", "-1"}, ok);
+}
+
+std::vector<std::string> tmux_lines(const tmux_terminal& terminal) {
+    bool ok = false;
+    std::istringstream text(run_tmux(terminal, {"capture-pane", "-p", "-S", "-"}, ok));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) {
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string tmux_format(const tmux_terminal& terminal, const std::string& format) {
+    bool ok = false;
+    std::string text = run_tmux(terminal, {"display-message", "-p", format}, ok);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return ok ? text : std::string();
+}
+
+std::vector<std::string> tmux_program_environment() {
+    std::vector<std::string> environment = test_environment("C.UTF-8");
+    for (std::string& variable : environment) {
+        if (variable.rfind("TERM=", 0) == 0) variable = "TERM=screen";
+    }
+    return environment;
+}
+
+bool contains_row(const tmux_screen& screen, const std::string& text) {
+    return std::any_of(screen.rows.begin(), screen.rows.end(),
+                       [&](const std::string& row) { return row.find(text) != std::string::npos; });
 }
 
 tmux_screen read_tmux_screen(const tmux_terminal& terminal, int rows) {

@@ -5,8 +5,10 @@
 // the tmux_terminal goes, passed or failed.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 struct tmux_terminal {
@@ -46,3 +48,32 @@ tmux_screen read_tmux_screen(const tmux_terminal& terminal, int rows);
 
 // The rows that went above the window, into tmux's history, oldest first.
 std::string tmux_history(const tmux_terminal& terminal);
+
+// The history and then the window's rows: all a person can scroll back to,
+// one line each, trailing blanks left out.
+std::vector<std::string> tmux_lines(const tmux_terminal& terminal);
+
+// What tmux tells of the window in a format ("#{alternate_on}"), without
+// the line break; "" when it cannot.
+std::string tmux_format(const tmux_terminal& terminal, const std::string& format);
+
+// The environment the program gets in tmux: the tests' own, with the
+// terminal tmux says it is.
+std::vector<std::string> tmux_program_environment();
+
+// True when a row of the screen holds the text.
+bool contains_row(const tmux_screen& screen, const std::string& text);
+
+// Looks at the window until it shows what is wanted, or the deadline passes;
+// the screen last seen.
+template <typename Wanted>
+tmux_screen wait_for_tmux_screen(const tmux_terminal& terminal, Wanted wanted, int rows) {
+    constexpr std::chrono::milliseconds deadline{20000};
+    constexpr std::chrono::milliseconds between_looks{10};
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    for (;;) {
+        tmux_screen screen = read_tmux_screen(terminal, rows);
+        if ((screen.read && wanted(screen)) || std::chrono::steady_clock::now() >= end) return screen;
+        std::this_thread::sleep_for(between_looks);
+    }
+}

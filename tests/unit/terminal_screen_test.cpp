@@ -51,6 +51,48 @@ TEST(TerminalScreen, ShowsWhatAnXtermShows) {
     }
 }
 
+// The alternate screen keeps nothing of its own and leaves the normal one
+// as it was; the normal screen's history is what scrolled off its top.
+TEST(TerminalScreen, HasTwoScreensAndTheNormalOnesHistory) {
+    struct screens_case {
+        const char* name;
+        std::string fed;  // on a 3 by 10 screen
+        std::vector<std::string> rows;
+        bool alternate;
+        std::vector<std::string> normal_lines;  // its history, then its rows
+    };
+    const screens_case cases[] = {
+        {"rows scrolled off the top are the history", "1\r\n2\r\n3\r\n4\r\n5", {"3", "4", "5"}, false,
+         {"1", "2", "3", "4", "5"}},
+        {"a clear keeps the history", "1\r\n2\r\n3\r\n4\x1b[H\x1b[2J", {"", "", ""}, false, {"1", "", "", ""}},
+        {"erasing the history", "1\r\n2\r\n3\r\n4\x1b[3J", {"2", "3", "4"}, false, {"2", "3", "4"}},
+        {"the alternate screen is shown cleared", "ab\r\ncd\x1b[?1049hx", {"", "  x", ""}, true, {"ab", "cd", ""}},
+        {"its scrolling keeps no history", "ab\x1b[?1049h\r1\r\n2\r\n3\r\n4\x1b[3J", {"2", "3", "4"}, true,
+         {"ab", "", ""}},
+        {"back on the normal screen as it was, the cursor too", "ab\r\ncd\x1b[?1049hxyz\x1b[?1049lE",
+         {"ab", "cdE", ""}, false, {"ab", "cdE", ""}},
+        {"a second switch changes nothing", "ab\x1b[?1049hx\x1b[?1049hy\x1b[?1049l\x1b[?1049lE", {"abE", "", ""},
+         false, {"abE", "", ""}},
+        {"among other private modes", "ab\x1b[?25;1049hx", {"  x", "", ""}, true, {"ab", "", ""}},
+    };
+    for (const screens_case& test : cases) {
+        terminal_screen screen = blank_screen(3, 10);
+        feed_screen(screen, test.fed);
+        EXPECT_EQ(screen_rows(screen), test.rows) << test.name;
+        EXPECT_EQ(on_alternate_screen(screen), test.alternate) << test.name;
+        EXPECT_EQ(normal_screen_lines(screen), test.normal_lines) << test.name;
+    }
+}
+
+TEST(TerminalScreen, ResizesBothScreens) {
+    terminal_screen screen = blank_screen(2, 10);
+    feed_screen(screen, "0123456789\r\n\x1b[?1049h\x1b[Habcdefghij");
+    resize_screen(screen, 4);
+    EXPECT_EQ(screen_rows(screen), (std::vector<std::string>{"abcd", ""}));
+    feed_screen(screen, "\x1b[?1049l");
+    EXPECT_EQ(screen_rows(screen), (std::vector<std::string>{"0123", ""}));
+}
+
 TEST(TerminalScreen, ResizesAsXtermDoes) {
     terminal_screen screen = blank_screen(3, 10);
     feed_screen(screen, "0123456789\r\nabcdefghij");

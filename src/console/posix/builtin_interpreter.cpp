@@ -6,8 +6,9 @@
 
 namespace {
 
-// Cursor home, clear the screen, clear the scrollback.
-constexpr const char* clear_sequence = "\x1b[H\x1b[2J\x1b[3J";
+// Cursor home, clear the screen. Never the scrollback: what the person had
+// there, and every command's output, stays to be scrolled back to.
+constexpr const char* clear_sequence = "\x1b[H\x1b[2J";
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "console/posix/line_input.h"
 #include "console/posix/native_tools.h"
 #include "console/posix/screen_record.h"
+#include "console/posix/screen_switch.h"
 #include "console/posix/spawn.h"
 #include "console/posix/tty_control.h"
 
@@ -46,7 +47,12 @@ int run_command(const char* command_line) {
     // when a program starts (spawn) or the next text is written.
     drop_typed_line();
     const bool clears = std::string_view(command_line) == "cls";
-    if (!clears) stop_screen_record();
+    if (clears) {
+        use_program_screen();
+    } else {
+        use_normal_screen_for_run();
+        stop_screen_record();
+    }
     const int status = run_through_interpreter(command_line);
     // What is shown again after a stop starts here: a whole screen after a
     // clear, else what the program writes below the command's output.

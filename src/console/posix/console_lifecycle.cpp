@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/posix/command_mark.h"
 #include "console/posix/held_output.h"
+#include "console/posix/screen_switch.h"
 #include "console/posix/tty_control.h"
 #include "console/posix/text_output.h"
 #include "console/posix/window_changes.h"
@@ -41,6 +42,7 @@ bool console_start() {
     std::string reason;
     if (open_terminal(reason)) {
         mark_commands_environment(terminal_fd());
+        choose_screens();
         start_noting_window_changes();
         return true;
     }
@@ -50,6 +52,7 @@ bool console_start() {
 
 void console_stop() {
     send_held_output();  // the end: nothing else would
+    leave_program_screen();
     stop_noting_window_changes();
     restore_terminal();
 }

@@ -63,9 +63,9 @@ prompt_wake wait_for_key_or_new_screen(const window_watch& watch) {
 // it; the rows the terminal holds now, rewrapped or not, count for nothing.
 // Where the record does not hold the whole screen, the label and the line
 // are drawn again from the row the label started on.
-void show_prompt_again(line_editor& editor, bool resized, std::string& echo) {
+void show_prompt_again(line_editor& editor, std::string& echo) {
     const int columns = window_columns();
-    if (screen_up_to_prompt(resized, echo)) {
+    if (screen_up_to_prompt(echo)) {
         show_line_again(editor, columns, echo);
     } else {
         change_width(editor, columns, echo);
@@ -87,7 +87,7 @@ line_outcome edit_terminal_line(line_editor& editor) {
         if (wake == prompt_wake::key) {
             outcome = edit_line(editor, earlier_lines, read_key(), echo);
         } else {
-            show_prompt_again(editor, wake == prompt_wake::resized, echo);
+            show_prompt_again(editor, echo);
         }
         write_to_terminal(echo);
     }

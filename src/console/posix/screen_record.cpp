@@ -12,12 +12,10 @@ namespace {
 // More than any screen with a long line's echo; past it nothing is shown again.
 constexpr std::size_t longest_record = std::size_t{64} * 1024;
 
-// Home and clear, without the scrollback: the shell's lines stay above.
+// Home and clear, as the built-in "cls" that started the screen: in the
+// alternate screen no copy reaches the scrollback, and without one nothing
+// the person had there is erased from it.
 constexpr std::string_view clear_for_showing_again = "\x1b[H\x1b[2J";
-// On a new width the scrollback goes too, as with the built-in "cls" that
-// started the screen: a terminal that rewraps pushes the rows it rewrapped
-// there, and a clear pushes the screen there in tmux and VTE.
-constexpr std::string_view clear_for_new_width = "\x1b[H\x1b[2J\x1b[3J";
 
 std::string record;
 bool record_after_clear = false;
@@ -25,8 +23,6 @@ bool record_whole = true;
 bool prompt_editing = false;
 
 bool holds_whole_screen() { return record_after_clear && record_whole; }
-
-std::string_view clear_for(bool resized) { return resized ? clear_for_new_width : clear_for_showing_again; }
 
 }  // namespace
 
@@ -62,16 +58,23 @@ bool take_screen_to_show_again(std::string& bytes) {
     const bool resized = take_window_change() && holds_whole_screen();
     if ((!continued && !resized) || !record_whole) return false;
     bytes.clear();
-    if (record_after_clear) bytes = clear_for(resized);
+    if (record_after_clear) bytes = clear_for_showing_again;
     bytes += record;
     return true;
 }
 
 void start_prompt_record() { prompt_editing = true; }
 
-bool screen_up_to_prompt(bool resized, std::string& terminal_bytes) {
+bool screen_up_to_prompt(std::string& terminal_bytes) {
     if (!holds_whole_screen()) return false;
-    terminal_bytes = std::string(clear_for(resized)) + record;
+    terminal_bytes = std::string(clear_for_showing_again) + record;
+    return true;
+}
+
+bool screen_since_clear(std::string& bytes) {
+    bytes.clear();
+    if (!holds_whole_screen()) return false;
+    bytes = record;
     return true;
 }
 

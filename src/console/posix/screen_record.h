@@ -24,10 +24,13 @@ void note_shown(int fd, std::string_view terminal_bytes);
 
 // After a SIGCONT, once: true, with the clear (if the record started with
 // one) and the record in bytes, LF line breaks. After a change of the
-// window's size: the same, when the record holds the whole screen, the clear
-// taking the scrollback too. Otherwise false; false too while the prompt
+// window's size: the same, when the record holds the whole screen. Otherwise false; false too while the prompt
 // edits its line, which shows its screen again itself.
 bool take_screen_to_show_again(std::string& bytes);
+
+// What the record holds, without the clear, when it holds the whole screen
+// since a clear; otherwise false, and bytes is left empty.
+bool screen_since_clear(std::string& bytes);
 
 // The prompt edits its line behind what the record holds now (the label):
 // its echo is not kept, since it shows the line only on the width it was
@@ -37,9 +40,7 @@ void start_prompt_record();
 
 // The clear and the record up to the prompt's label, to be written with the
 // line drawn behind it; false when the record does not hold the whole screen.
-// After a resize the clear takes the scrollback too, where a terminal that
-// rewraps may have pushed rows of the screen.
-bool screen_up_to_prompt(bool resized, std::string& terminal_bytes);
+bool screen_up_to_prompt(std::string& terminal_bytes);
 
 // The prompt is done: the line as it was left, drawn whole behind the label
 // (with the line break that left it, if one did), is kept behind it.

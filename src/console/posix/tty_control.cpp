@@ -70,6 +70,11 @@ struct terminal_undo {
     // foreground: the terminal is handed to it once the program is again.
     volatile pid_t group_waiting_for_terminal = 0;
     volatile std::sig_atomic_t continued = 0;         // for take_continue_notice
+    // The program's screens are drawn in the alternate screen, and it is
+    // shown: a stop and every way out show the normal screen, a continue in
+    // the foreground the alternate screen again.
+    volatile std::sig_atomic_t alternate_screen = 0;
+    volatile std::sig_atomic_t alternate_screen_shown = 0;
     // By signal number.
     bool handler_installed[NSIG] = {};
     struct sigaction previous_action[NSIG] = {};
@@ -162,19 +167,37 @@ void block_background_writes(sigset_t& previous) {
     ::sigprocmask(SIG_BLOCK, &background_writes, &previous);
 }
 
-// Async-signal-safe, as the next two.
+// Async-signal-safe, as everything down to the handlers.
 bool in_the_foreground() { return ::tcgetpgrp(undo.fd) == ::getpgrp(); }
+
+// The normal screen, with the cursor where it was left: the shell's prompt
+// goes on below what was there.
+void show_normal_screen() {
+    if (!undo.alternate_screen_shown) return;
+    undo.alternate_screen_shown = 0;
+    constexpr char leave[] = "\x1b[?1049l";
+    retry_on_interrupt([&] { return ::write(STDOUT_FILENO, leave, sizeof leave - 1); });
+}
+
+void show_alternate_screen_again() {
+    if (!undo.alternate_screen || undo.alternate_screen_shown) return;
+    undo.alternate_screen_shown = 1;
+    constexpr char enter[] = "\x1b[?1049h";
+    retry_on_interrupt([&] { return ::write(STDOUT_FILENO, enter, sizeof enter - 1); });
+}
 
 void give_found_modes_back() {
     if (undo.own_modes_on && set_modes(undo.found)) undo.own_modes_on = 0;
+    show_normal_screen();
 }
 
 // The program's mode again after a stop, unless it goes on in the
 // background ("bg"): the shell's terminal is left alone then, and the next
 // read of a key stops the program again until "fg".
 void take_program_modes_in_the_foreground() {
-    if (undo.modes_changed && in_the_foreground() && set_modes(undo.program_modes[undo.mode]))
-        undo.own_modes_on = 1;
+    if (!undo.modes_changed || !in_the_foreground()) return;
+    if (set_modes(undo.program_modes[undo.mode])) undo.own_modes_on = 1;
+    show_alternate_screen_again();  // the screen is drawn again when the program waits next
 }
 
 // In the handlers only async-signal-safe calls, and errno as it was.
@@ -560,6 +583,11 @@ void make_standard_descriptors_blocking() {
 }
 
 void restore_descriptor_flags() { restore_found_descriptor_flags(); }
+
+void note_alternate_screen(bool on) {
+    undo.alternate_screen = on ? 1 : 0;
+    undo.alternate_screen_shown = undo.alternate_screen;
+}
 
 bool take_continue_notice() {
     if (!undo.continued) return false;

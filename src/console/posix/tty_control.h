@@ -80,6 +80,12 @@ void add_handled_signals(sigset_t& signals);
 void make_standard_descriptors_blocking();
 void restore_descriptor_flags();
 
+// The program's screens are drawn in the terminal's alternate screen (on),
+// or in the normal one; the caller writes the switch itself. From then on a
+// stop and every way out show the normal screen, and a continue in the
+// foreground the alternate screen again.
+void note_alternate_screen(bool on);
+
 // True once after the program went on from a stop (SIGCONT): the screen is
 // to be shown again. The wait for a key is interrupted then.
 bool take_continue_notice();

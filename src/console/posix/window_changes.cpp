@@ -36,7 +36,16 @@ bool take_window_change() {
     return true;
 }
 
-int window_columns() {
+namespace {
+
+winsize window_size() {
     winsize size{};
-    return ::ioctl(terminal_fd(), TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+    if (::ioctl(terminal_fd(), TIOCGWINSZ, &size) != 0) return {};
+    return size;
 }
+
+}  // namespace
+
+int window_columns() { return window_size().ws_col; }
+
+int window_rows() { return window_size().ws_row; }

@@ -10,5 +10,6 @@ void stop_noting_window_changes();
 // True once after the window's size changed.
 bool take_window_change();
 
-// The window's width, 0 when the terminal does not tell.
+// The window's width and height, 0 when the terminal does not tell.
 int window_columns();
+int window_rows();

@@ -1,0 +1,59 @@
+#include "console/posix/screen_switch.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "console/line_breaks.h"
+#include "console/posix/held_output.h"
+#include "console/posix/pure/terminal_screens.h"
+#include "console/posix/screen_record.h"
+#include "console/posix/tty_control.h"
+#include "console/posix/window_changes.h"
+
+namespace {
+
+constexpr std::string_view enter_alternate_screen = "\x1b[?1049h";
+// The cursor comes back to where it was on the normal screen.
+constexpr std::string_view leave_alternate_screen = "\x1b[?1049l";
+
+bool two_screens = false;
+bool on_alternate_screen = false;
+
+// The switch to the normal screen, then bytes, then the program's last
+// screen (LF line breaks) as the terminal's mode needs them: in one write,
+// behind what is held.
+void show_on_normal_screen(std::string_view bytes) {
+    on_alternate_screen = false;
+    note_alternate_screen(false);
+    std::string last_screen;
+    screen_since_clear(last_screen);
+    std::string whole(leave_alternate_screen);
+    whole += bytes;
+    whole += needs_crlf_line_breaks(STDOUT_FILENO) ? crlf_line_breaks(last_screen) : last_screen;
+    write_all(STDOUT_FILENO, whole);
+}
+
+}  // namespace
+
+void choose_screens() {
+    const char* term = std::getenv("TERM");
+    two_screens = term != nullptr && is_the_terminal(STDOUT_FILENO) && has_alternate_screen(term);
+}
+
+void use_program_screen() {
+    if (!two_screens || on_alternate_screen) return;
+    hold_output(enter_alternate_screen);
+    on_alternate_screen = true;
+    note_alternate_screen(true);
+}
+
+void use_normal_screen_for_run() {
+    if (on_alternate_screen) show_on_normal_screen(scrolling_clear(window_rows()));
+}
+
+void leave_program_screen() {
+    if (on_alternate_screen) show_on_normal_screen({});
+}
