@@ -301,4 +301,65 @@ TEST(JobControl, NothingTheProgramStartedOutlivesIt) {
     }
 }
 
+// The program as a job of an interactive bash that the test types to:
+// stopped from outside, sent on in the background with "bg", it draws
+// nothing over the shell's lines and stops at its next wait on the terminal;
+// "fg" shows its screen again at once, before any key: the menu, the
+// address prompt with the line typed so far, or the pause.
+TEST(JobControl, NothingIsDrawnFromTheBackgroundAndFgShowsTheScreenAtOnce) {
+    struct place_case {
+        const char* name;
+        std::string keys;   // from the main menu
+        std::string shown;  // on the screen there, and again after fg
+        terminal_mode mode;
+    };
+    const place_case places[] = {
+        {"the main menu", "", "( )終了", terminal_mode::key},
+        {"the address prompt", "\r\r127.0", "アドレス:127.0", terminal_mode::tool},
+        {"the pause", down + down + "\r\r", pause_prompt, terminal_mode::key},
+    };
+    const std::string shell_prompt = "SHELL$ ";
+    for (const place_case& place : places) {
+        SCOPED_TRACE(place.name);
+        pty_options options;
+        options.arguments = {"/bin/bash", "--norc", "--noprofile", "-i"};
+        options.environment = test_environment();
+        options.environment.push_back("PS1=" + shell_prompt);
+        options.environment.push_back(std::string("COMSPEC=") + NETOMIRU_RECORDING_INTERPRETER);
+        pty_session session;
+        ASSERT_TRUE(start_pty_session(session, options));
+        ASSERT_NO_FATAL_FAILURE(press_after(session, shell_prompt, std::string(NETOMIRU_PROGRAM) + "\r"));
+        const pid_t program = program_of(session);
+        ASSERT_GT(program, 0);
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", place.keys));
+        ASSERT_TRUE(wait_for_text(session, place.shown)) << session.output;
+        ASSERT_TRUE(wait_for_modes(session, in_mode(place.mode, session.modes_at_start)));
+
+        kill(program, SIGTSTP);
+        ASSERT_NO_FATAL_FAILURE(press_after(session, shell_prompt, "bg\r"));
+        ASSERT_TRUE(wait_for_text(session, "bg\r\n")) << session.output;
+        const std::size_t sent_on_at = session.searched_up_to;
+        ASSERT_TRUE(wait_for_modes(session, [&](const termios&) {
+            return process_state(program) == 'T' && session.output.find(shell_prompt, sent_on_at) != std::string::npos;
+        })) << "stopped again at its wait\n" << session.output;
+        send_bytes(session, "\r");  // the shell reports the stop
+        ASSERT_TRUE(wait_for_text(session, "Stopped")) << session.output;
+        ASSERT_TRUE(wait_for_text(session, shell_prompt)) << session.output;
+        const std::string while_in_the_background = session.output.substr(sent_on_at);
+        for (const std::string& drawing : {screen_clear, std::string("\x1b[?1049h"), place.shown, std::string("ネトミル")})
+            EXPECT_EQ(while_in_the_background.find(drawing), std::string::npos)
+                << "nothing drawn over the shell's lines\n" << while_in_the_background;
+
+        send_bytes(session, "fg\r");
+        ASSERT_TRUE(wait_for_text(session, "fg\r\n")) << session.output;
+        ASSERT_TRUE(wait_for_text(session, place.shown)) << "shown again before any key\n" << session.output;
+        ASSERT_TRUE(wait_for_modes(session, in_mode(place.mode, session.modes_at_start)));
+        kill(program, SIGTERM);
+        ASSERT_TRUE(wait_for_text(session, shell_prompt)) << session.output;
+        send_bytes(session, "exit\r");
+        ASSERT_TRUE(wait_for_exit(session)) << session.output;
+        EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
+    }
+}
+
 }  // namespace

@@ -350,8 +350,9 @@ bool modes_changed_behind_the_program() {
 extern "C" void take_terminal_again(int signal_number) {
     const int saved_errno = errno;
     // A continue that follows no stop (kill -CONT) changes nothing on the
-    // screen: nothing is shown again for it.
-    if (undo.stopped || modes_changed_behind_the_program()) undo.continued = 1;
+    // screen: nothing is shown again for it. The program's modes were given
+    // back for a stop, or taken from it behind its back (SIGSTOP).
+    if (undo.stopped || !undo.own_modes_on || modes_changed_behind_the_program()) undo.continued = 1;
     undo.stopped = 0;
     take_program_modes_in_the_foreground();
     hand_over_to_waiting_group();
@@ -587,6 +588,32 @@ void restore_descriptor_flags() { restore_found_descriptor_flags(); }
 void note_alternate_screen(bool on) {
     undo.alternate_screen = on ? 1 : 0;
     undo.alternate_screen_shown = undo.alternate_screen;
+}
+
+namespace {
+
+// A shell above the program can continue it in the foreground: its parent
+// is in another process group of the same session. Otherwise (an orphaned
+// group) the system carries out no stop of the program's own.
+bool a_shell_can_continue_the_program() {
+    const pid_t parent = ::getppid();
+    return ::getsid(parent) == ::getsid(0) && ::getpgid(parent) != ::getpgrp();
+}
+
+}  // namespace
+
+bool program_in_the_foreground() { return !undo.modes_changed || undo.fd < 0 || in_the_foreground(); }
+
+bool stop_in_the_background(int stop) {
+    if (program_in_the_foreground() || !undo.handler_installed[stop]) return false;  // ignored from the start: no stop
+    sigset_t blocked;
+    if (::sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, stop) == 1) return false;
+    // Its handler gives the terminal back and stops the program; continued
+    // in the background ("bg", kill -CONT), it stops again, as a read would.
+    do {
+        ::raise(stop);
+    } while (!in_the_foreground() && a_shell_can_continue_the_program());
+    return in_the_foreground();
 }
 
 bool take_continue_notice() {

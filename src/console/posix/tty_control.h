@@ -86,6 +86,19 @@ void restore_descriptor_flags();
 // foreground the alternate screen again.
 void note_alternate_screen(bool on);
 
+// While the program's modes are in use and the program is not in the
+// terminal's foreground (a shell's "bg", or started with "&"): stops it by
+// the signal (SIGTTIN before a read or a wait, SIGTTOU before a drawing),
+// as the terminal stops a background job, again after each continue in the
+// background, and returns true once it is continued in the foreground.
+// False when it was in the foreground, or when no stop is carried out (an
+// orphaned process group): it goes on.
+bool stop_in_the_background(int stop);
+
+// False while the program's modes are in use and the program is not in
+// the terminal's foreground: nothing is drawn then.
+bool program_in_the_foreground();
+
 // True once after the program went on from a stop (SIGCONT): the screen is
 // to be shown again. The wait for a key is interrupted then.
 bool take_continue_notice();
