@@ -1,8 +1,6 @@
 #include "console/posix/tty_control.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,11 +8,10 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
-#include <ctime>
 #include <exception>
 
 #include "console/posix/error_reasons.h"
-#include "console/posix/group_members.h"
+#include "console/posix/command_ending.h"
 #include "console/posix/system_calls.h"
 
 namespace {
@@ -270,49 +267,15 @@ void pass_to_the_found_group(int signal_number, const siginfo_t* info) {
         ::kill(-static_cast<pid_t>(undo.found_group), signal_number);
 }
 
-// How long a command has to end on the signal passed to it (an interpreter
-// that traps it may tidy up first), and how often the program looks.
-constexpr long command_grace_ms = 1000;
-constexpr int command_look_ms = 10;
-
-long monotonic_ms() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-// Async-signal-safe. The command has ended (it is reaped here: the program
-// ends), and where the program leads its group, nothing else of it is left.
-bool command_and_its_group_gone(pid_t command) {
-    int status = 0;
-    if (::waitpid(command, &status, WNOHANG) == 0) return false;
-    return !undo.leads_group || signal_the_rest_of_the_group(::getpgrp(), 0) == 0;
-}
-
-// Async-signal-safe. The running command, and all it started, end before
-// the program does: the signal goes to them (to the command's own group
-// too, if it made one); what has not ended on it after the grace gets
-// SIGKILL, so that nothing the program started outlives it.
+// Async-signal-safe. The running command and all it started end before the
+// program does (see end_command_and_all_it_started).
 void end_the_command(int signal_number) {
     const pid_t command = static_cast<pid_t>(undo.running_command);
     if (command <= 0) return;
-    const pid_t own_group = ::getpgrp();
-    const pid_t command_group = ::getpgid(command);
+    const pid_t command_group = ::getpgid(command);  // before the signal: then it may be gone
     continue_command();
     pass_to_command(signal_number);
-    if (command_group > 0 && command_group != own_group) ::kill(-command_group, signal_number);
-    // The grace, then SIGKILL and as long again for it to be carried out:
-    // a process stuck in the kernel is not waited for without end.
-    const long killed_at = monotonic_ms() + command_grace_ms;
-    const long given_up_at = killed_at + command_grace_ms;
-    for (long now = monotonic_ms(); !command_and_its_group_gone(command) && now < given_up_at; now = monotonic_ms()) {
-        if (now >= killed_at) {
-            ::kill(command, SIGKILL);
-            if (command_group > 0 && command_group != own_group) ::kill(-command_group, SIGKILL);
-            if (undo.leads_group) signal_the_rest_of_the_group(own_group, SIGKILL);
-        }
-        ::poll(nullptr, 0, command_look_ms);
-    }
+    end_command_and_all_it_started(command, command_group, undo.leads_group != 0, signal_number);
 }
 
 extern "C" void restore_and_reraise(int signal_number, siginfo_t* info, void*) {

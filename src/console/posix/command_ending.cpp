@@ -1,16 +1,30 @@
-#include "console/posix/group_members.h"
+#include "console/posix/command_ending.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
+
+// How long a command has to end on the signal passed to it (an interpreter
+// that traps it may tidy up first), and how often the program looks.
+constexpr long command_grace_ms = 1000;
+constexpr int command_look_ms = 10;
+
+long monotonic_ms() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 // A decimal number at text, as long as digits last; -1 when none.
 long long decimal_at(const char* text, const char* end) {
@@ -73,4 +87,34 @@ int signal_the_rest_of_the_group(pid_t group, int signal_number) {
     }
     ::close(proc);
     return members;
+}
+
+namespace {
+
+// The command has ended (reaped here), and where the program leads its
+// group, nothing else of it is left.
+bool command_and_group_gone(pid_t command, bool program_leads_group) {
+    int status = 0;
+    if (::waitpid(command, &status, WNOHANG) == 0) return false;
+    return !program_leads_group || signal_the_rest_of_the_group(::getpgrp(), 0) == 0;
+}
+
+}  // namespace
+
+void end_command_and_all_it_started(pid_t command, pid_t command_group, bool program_leads_group,
+                                    int signal_number) {
+    const pid_t own_group = ::getpgrp();
+    const bool group_of_its_own = command_group > 0 && command_group != own_group;
+    if (group_of_its_own) ::kill(-command_group, signal_number);
+    const long killed_at = monotonic_ms() + command_grace_ms;
+    const long given_up_at = killed_at + command_grace_ms;
+    for (long now = monotonic_ms(); !command_and_group_gone(command, program_leads_group) && now < given_up_at;
+         now = monotonic_ms()) {
+        if (now >= killed_at) {
+            ::kill(command, SIGKILL);
+            if (group_of_its_own) ::kill(-command_group, SIGKILL);
+            if (program_leads_group) signal_the_rest_of_the_group(own_group, SIGKILL);
+        }
+        ::poll(nullptr, 0, command_look_ms);
+    }
 }

@@ -1,12 +1,15 @@
 // The members of a process group as the ending handler finds them in /proc:
-// every one but the caller, an ended one (a zombie) not at all.
+// every one but the caller, an ended one (a zombie) not at all; and a
+// command that does not end on the signal passed to it ended with all it
+// started.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
-#include "console/posix/group_members.h"
+#include "console/posix/command_ending.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ pid_t start_group_of_two() {
     return started ? leader : -1;
 }
 
-TEST(GroupMembers, AreFoundSignalledAndGoneOnceEnded) {
+TEST(CommandEnding, AreFoundSignalledAndGoneOnceEnded) {
     const pid_t group = start_group_of_two();
     ASSERT_GT(group, 0);
     EXPECT_EQ(signal_the_rest_of_the_group(group, 0), 2);
@@ -51,7 +54,7 @@ TEST(GroupMembers, AreFoundSignalledAndGoneOnceEnded) {
 }
 
 // Asked by the leader of a group of two, which reports by its status.
-TEST(GroupMembers, TheCallerIsNeverOneOfThem) {
+TEST(CommandEnding, TheCallerIsNeverOneOfThem) {
     const pid_t leader = fork();
     if (leader == 0) {
         setpgid(0, 0);
@@ -68,6 +71,39 @@ TEST(GroupMembers, TheCallerIsNeverOneOfThem) {
     ASSERT_EQ(waitpid(leader, &status, 0), leader);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// A command in a group of its own, both it and the member it started
+// ignoring SIGTERM, as a trapping interpreter does: ended all the same.
+TEST(CommandEnding, ACommandThatOutlivesTheSignalIsEndedWithAllItStarted) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t command = fork();
+    if (command == 0) {
+        setpgid(0, 0);
+        signal(SIGTERM, SIG_IGN);
+        if (fork() == 0) {
+            if (write(ready[1], "m", 1) != 1) _exit(1);
+            for (;;) pause();
+        }
+        for (;;) pause();
+    }
+    setpgid(command, command);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_EQ(signal_the_rest_of_the_group(command, 0), 2);
+    end_command_and_all_it_started(command, command, false, SIGTERM);
+    int status = 0;
+    EXPECT_EQ(waitpid(command, &status, WNOHANG), -1) << "reaped already";
+    EXPECT_EQ(errno, ECHILD);
+    int left = signal_the_rest_of_the_group(command, 0);
+    for (int look = 0; look < 2000 && left != 0; ++look) {
+        usleep(1000);
+        left = signal_the_rest_of_the_group(command, 0);
+    }
+    EXPECT_EQ(left, 0) << "what the command started is gone too";
 }
 
 }  // namespace
