@@ -3,6 +3,7 @@
 // command that does not end on the signal passed to it ended with all it
 // started.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,7 +48,7 @@ TEST(CommandEnding, AreFoundSignalledAndGoneOnceEnded) {
     // uncounted zombie, soon after SIGKILL.
     int left = signal_the_rest_of_the_group(group, 0);
     for (int look = 0; look < 2000 && left != 0; ++look) {
-        usleep(1000);
+        poll(nullptr, 0, 1);
         left = signal_the_rest_of_the_group(group, 0);
     }
     EXPECT_EQ(left, 0);
@@ -100,7 +101,7 @@ TEST(CommandEnding, ACommandThatOutlivesTheSignalIsEndedWithAllItStarted) {
     EXPECT_EQ(errno, ECHILD);
     int left = signal_the_rest_of_the_group(command, 0);
     for (int look = 0; look < 2000 && left != 0; ++look) {
-        usleep(1000);
+        poll(nullptr, 0, 1);
         left = signal_the_rest_of_the_group(command, 0);
     }
     EXPECT_EQ(left, 0) << "what the command started is gone too";

@@ -4,7 +4,6 @@
 // job-control shell (bash -i). Commands that leave the program's process
 // group for one of their own, take the terminal or read it, never leave the
 // program without its terminal nor spin.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,13 +84,11 @@ long stat_field(pid_t pid, int field) {
 // while it runs, but those that have ended.
 std::vector<pid_t> processes_of_the_session(const pty_session& session) {
     std::vector<pid_t> found;
-    DIR* proc = opendir("/proc");
-    if (proc == nullptr) return found;
-    while (const dirent* entry = readdir(proc)) {
-        const pid_t pid = static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10));
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const pid_t pid = static_cast<pid_t>(std::strtol(entry.path().filename().c_str(), nullptr, 10));
         if (pid > 0 && stat_field(pid, 3) == session.pid && stat_field(pid, 0) != 'Z') found.push_back(pid);
     }
-    closedir(proc);
     return found;
 }
 

@@ -297,6 +297,7 @@ extern "C" void restore_and_reraise(int signal_number, siginfo_t* info, void*) {
     ::sigprocmask(SIG_BLOCK, &this_signal, nullptr);
     end_the_command(signal_number);
     ::raise(signal_number);
+    // cppcheck-suppress unreachableCode ; raise returns while the signal is blocked
     ::sigprocmask(SIG_UNBLOCK, &this_signal, nullptr);
 }
 
@@ -504,7 +505,7 @@ void take_the_terminal_back() {
     const pid_t own = ::getpgrp();
     if (foreground <= 0 || foreground == own) return;
     const pid_t parents_group = ::getpgid(::getppid());
-    if (parents_group == foreground && parents_group != own) return;
+    if (parents_group == foreground) return;
     sigset_t previous;
     block_background_writes(previous);
     ::tcsetpgrp(undo.fd, own);
