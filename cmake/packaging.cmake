@@ -7,8 +7,22 @@ if(WIN32)
   if(TARGET netomiru)
     install(TARGETS netomiru RUNTIME DESTINATION .)
   endif()
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+  # windows_text(SOURCE NAME): the text SOURCE in the archive as NAME, the
+  # way Windows tools read a text: UTF-8 with a byte-order mark (without it,
+  # older Notepad takes the system's code page) and CR LF (without it, older
+  # Notepad shows one long line).
+  function(windows_text source shipped_name)
+    string(ASCII 239 187 191 byte_order_mark)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    file(READ ${source} content)
+    string(REPLACE "\n" "\r\n" content "${content}")
+    file(WRITE ${CMAKE_BINARY_DIR}/windows/${shipped_name} "${byte_order_mark}${content}")
+    install(FILES ${CMAKE_BINARY_DIR}/windows/${shipped_name} DESTINATION .)
+  endfunction()
+  # The README of the repository is mostly Linux's; Windows people get one of their own.
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt ${CMAKE_BINARY_DIR}/windows/README-lf.txt @ONLY)
+  windows_text(${CMAKE_BINARY_DIR}/windows/README-lf.txt README.txt)
+  windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt)
 else()
   if(TARGET netomiru)
     install(TARGETS netomiru RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -3,9 +3,9 @@
 # packages: $zip, $version, $root, $work and the check helpers come from there.
 echo "--- $zip"
 cmake -E tar tf "$zip" | grep -v '/$' >"$work/zip.files"
-printf '%s\n' "netomiru-$version-win64/LICENSE.txt" "netomiru-$version-win64/README.md" \
+printf '%s\n' "netomiru-$version-win64/LICENSE.txt" "netomiru-$version-win64/README.txt" \
   "netomiru-$version-win64/netomiru.exe" >"$work/zip.expected"
-check "the archive holds LICENSE.txt, README.md and netomiru.exe, in this order" \
+check "the archive holds LICENSE.txt, README.txt and netomiru.exe, in this order" \
   diff -u "$work/zip.expected" "$work/zip.files"
 check "every file in the archive belongs to user and group 0" \
   empty "$(cmake -E tar tvf "$zip" | awk '$3 != "0" || $4 != "0"')"
@@ -13,6 +13,21 @@ mkdir "$work/zip"
 (cd "$work/zip" && cmake -E tar xf "$zip")
 exe="$work/zip/netomiru-$version-win64/netomiru.exe"
 check "netomiru.exe is a Windows program" test "$(head -c 2 "$exe")" = MZ
+
+# The texts as Windows tools read them: UTF-8 with a byte-order mark, every
+# line ended by CR LF; the README Japanese first, then English.
+for text in README.txt LICENSE.txt; do
+  file="$work/zip/netomiru-$version-win64/$text"
+  check "$text begins with the UTF-8 byte-order mark" test "$(head -c 3 "$file" | od -An -tx1 | tr -d ' ')" = efbbbf
+  check "$text is UTF-8 throughout" iconv -f UTF-8 -t UTF-8 -o /dev/null "$file"
+  check "$text ends every line with CR LF ($(tr -cd '\n' <"$file" | wc -c) lines)" \
+    empty "$(perl -ne 'print "$.\n" unless /\r\n\z/' "$file")"
+done
+readme="$work/zip/netomiru-$version-win64/README.txt"
+check "README.txt begins in Japanese with ネトミル and its version" \
+  grep -q "^$(printf '\357\273\277')ネトミル（netomiru）$version for Windows" "$readme"
+check "README.txt's English part comes after the Japanese" \
+  test "$(grep -n '^■ ネトミルとは' "$readme" | cut -d: -f1)" -lt "$(grep -n '^\* What it is' "$readme" | cut -d: -f1)"
 # The archive ships no DLLs, so the program may need only those of Windows.
 x86_64-w64-mingw32-objdump -p "$exe" >"$work/pe-header"
 sed -n 's/^[[:space:]]*DLL Name: //p' "$work/pe-header" >"$work/dlls"
@@ -52,14 +67,13 @@ sed -n '/^1 24 /,/^END/s/^  "\(.*\)"$/\1/p' "$work/resources.rc" | sed 's/""/"/g
 cat "$work/manifest.xml"
 check "the manifest asks for the caller's rights (asInvoker)" \
   grep -q '<requestedExecutionLevel level="asInvoker" uiAccess="false"/>' "$work/manifest.xml"
-while IFS='|' read -r windows id; do
-  check "the manifest names $windows as supported" grep -q "<supportedOS Id=\"{$id}\"/>" "$work/manifest.xml"
-done <<'EOF'
-Windows 7|35138b9a-5d96-4fbd-8e2d-a2440225f93a
-Windows 8|4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38
-Windows 8.1|1f676c76-80e1-4239-95bb-83d0f6d0da78
-Windows 10 and 11|8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a
-EOF
+# Windows 10 and 11 are the systems it is tested on, and the only ones named.
+check "the manifest names Windows 10 and 11 as supported, and nothing else" \
+  test "$(grep -o '<supportedOS Id="{[^}]*}"/>' "$work/manifest.xml")" = '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>'
+# The oldest Windows with every function the program calls is Vista, 6.0.
+for field in MajorSubsystemVersion:6 MinorSubsystemVersion:0 MajorOSystemVersion:6 MinorOSystemVersion:0; do
+  check "netomiru.exe's ${field%%:*} is ${field#*:}" grep -qx "${field%%:*}[[:space:]]*${field#*:}" "$work/pe-header"
+done
 # The program sets the console's code pages itself; a manifest's code page
 # would change those of the C library and of the A functions under it.
 check "the manifest sets no code page" empty "$(grep -i 'activeCodePage' "$work/manifest.xml" || true)"

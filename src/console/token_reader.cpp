@@ -41,15 +41,43 @@ void drop_rest_of_line(token_input& input) {
     input.line.clear();
 }
 
-bool skip_long_line(std::string& line, byte_source read_byte) {
-    line.assign(1, '\0');
-    for (std::size_t skipped = 0; skipped < longest_skip_at_a_prompt; ++skipped) {
-        char byte = 0;
-        if (!read_byte(byte) || byte == '\n') return false;
-        if (byte == end_of_file_byte) {
+bool read_first_word(std::string& line, bool& in_long_line, text_source read_text) {
+    line.clear();
+    std::string text;
+    std::size_t next = 0;
+    std::size_t line_bytes = 0;      // bytes of the line so far, a LF not counted
+    char last = 0;                   // a CR may yet be the start of CR LF
+    bool word_done = in_long_line;   // a long line's rest holds no word
+    bool in_word = false;
+    for (;;) {
+        if (next == text.size()) {
+            if (line_bytes > longest_line_at_a_prompt + (last == '\r' ? 1 : 0)) {
+                in_long_line = true;
+                if (line.empty()) line.assign(1, '\0');
+                return true;
+            }
+            text.clear();
+            next = 0;
+            if (!read_text(text)) {
+                in_long_line = false;
+                return line_bytes > 0;
+            }
+            if (text.empty()) continue;
+        }
+        const char byte = text[next++];
+        if (byte == '\n' || byte == end_of_file_byte) {
+            in_long_line = false;
             line += byte;
-            return false;
+            return true;
+        }
+        ++line_bytes;
+        last = byte;
+        if (word_done) continue;
+        if (!is_token_space(byte)) {
+            in_word = true;
+            if (line.size() < longest_kept_word) line += byte;
+        } else if (in_word) {
+            word_done = true;
         }
     }
-    return true;
 }

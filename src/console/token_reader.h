@@ -37,16 +37,30 @@ bool next_token(token_input& input, const line_source& read_line, std::string& a
 // Throws away what remains of the current line.
 void drop_rest_of_line(token_input& input);
 
-// Of a line from a stream longer than longest_kept_line, at most this many
-// bytes are thrown away at one prompt: bounded in time, so that a stream
-// without line breaks gives an input error at each prompt, never spinning.
-inline constexpr std::size_t longest_skip_at_a_prompt = 16 * longest_kept_line;
+// Of each line the prompt keeps its first word, up to this many bytes: a
+// command line holds at most 127 characters, so a word kept at this length
+// is still longer than any command line, and refused.
+inline constexpr std::size_t longest_kept_word = 128;
 
-// Reads one byte of the stream; false at its end or on an error.
-using byte_source = bool (*)(char& byte);
+// One line costs one prompt up to this many bytes (its line break, LF or
+// CR LF, not counted): far more than anyone types or pastes for an address,
+// and read byte by byte in a fraction of a second (0.1 s on Linux, 0.2 s
+// from a file under Wine). Beyond it the prompt reads no further, so that a
+// stream that never ends a line cannot hold a prompt for ever; the line's
+// rest is thrown away by the next prompts, each reading as much.
+inline constexpr std::size_t longest_line_at_a_prompt = 1 << 18;
 
-// The over-long line as a line: one word no address check lets pass, a NUL.
-// Its rest is thrown away, byte by byte, up to and including its line break,
-// so that no byte of it is ever a later token; a 0x1A in it still ends the
-// input. Returns true while the line goes on past the bytes thrown away now.
-bool skip_long_line(std::string& line, byte_source read_byte);
+// Appends the next bytes of the current line to text, never past its line
+// break: one byte of a stream, or what one read of a console's line gave.
+// Returns false at the end of input.
+using text_source = bool (*)(std::string& text);
+
+// Fills line with what a prompt takes of the next line of input: its first
+// word (at most longest_kept_word bytes) and its end, a LF, or a 0x1A where
+// one ended the input. The rest of the line is read and thrown away through
+// its line break, so that no byte of it is ever a later word; a 0x1A in it
+// still ends the input. A line that goes on past longest_line_at_a_prompt
+// bytes leaves in_long_line set, and the next calls throw its rest away;
+// one that finds no word within that bound gives a NUL, a word no address
+// check lets pass. Returns false at the end of input with nothing read.
+bool read_first_word(std::string& line, bool& in_long_line, text_source read_text);

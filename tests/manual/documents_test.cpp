@@ -21,6 +21,7 @@ namespace {
 const std::string readme_path = NETOMIRU_DOC_DIR "/../README.md";
 const std::string english_page_path = NETOMIRU_DOC_DIR "/netomiru.1.in";
 const std::string japanese_page_path = NETOMIRU_DOC_DIR "/netomiru.ja.1.in";
+const std::string windows_readme_path = NETOMIRU_DOC_DIR "/../packaging/windows/README.txt";
 
 std::string file_text(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -82,12 +83,19 @@ std::vector<std::string> missing_table_rows(const std::string& readme, const std
     return absent;
 }
 
-// What the README must hold: the table rows and, in both languages, the list of the commands.
+// The list of the commands, in both languages.
+std::vector<std::string> command_list_faults(const std::string& text) {
+    const std::vector<std::string> names = command_names(true);
+    std::vector<std::string> faults;
+    for (const std::string& list : missing(text, {"（" + joined(names, "・", "・") + "）", joined(names, ", ", " and ")}))
+        faults.push_back("the list " + list);
+    return faults;
+}
+
+// What the README must hold: the table rows and the lists of the commands.
 std::vector<std::string> readme_faults(const std::string& readme) {
     std::vector<std::string> faults = missing_table_rows(readme, menus().command_lines);
-    const std::vector<std::string> names = command_names(true);
-    for (const std::string& list : missing(readme, {"（" + joined(names, "・", "・") + "）", joined(names, ", ", " and ")}))
-        faults.push_back("the list " + list);
+    for (const std::string& fault : command_list_faults(readme)) faults.push_back(fault);
     return faults;
 }
 
@@ -147,6 +155,12 @@ TEST(Documents, TheReadmeHasARowForEveryCommandLineAndListsEveryCommand) {
     const std::string readme = file_text(readme_path);
     ASSERT_FALSE(readme.empty()) << "cannot read " << readme_path;
     EXPECT_TRUE(readme_faults(readme).empty()) << readme_path << " lacks:" << listed(readme_faults(readme));
+}
+
+TEST(Documents, TheWindowsPackagesReadmeListsEveryCommand) {
+    const std::string readme = file_text(windows_readme_path);
+    ASSERT_FALSE(readme.empty()) << "cannot read " << windows_readme_path;
+    EXPECT_TRUE(command_list_faults(readme).empty()) << windows_readme_path << " lacks:" << listed(command_list_faults(readme));
 }
 
 TEST(Documents, EachManualPageNamesEveryEntryEveryCommandLineAndTheNumberOfCommands) {

@@ -210,6 +210,8 @@ TEST_P(PromptResize, ShowsTheWholePromptOnceOnTheNewWidth) {
             ASSERT_NO_FATAL_FAILURE(resize_window(session, width));
             ASSERT_NO_FATAL_FAILURE(expect_prompt_shown(session, changes, width, step));
         }
+        // Drawn again in the alternate screen, which keeps no scrollback: none is erased.
+        EXPECT_EQ(count_of(session, "\x1b[3J"), 0u);
     }
 }
 
@@ -230,6 +232,9 @@ TEST(MenuResize, DrawsAWaitingMenuAgain) {
     }
     send_bytes(session, "\x1b[B");
     ASSERT_TRUE(wait_for_text(session, "(*)アドレスの解決")) << "the keys go on";
+    // In the alternate screen, which keeps no scrollback: no clear erases the normal screen's.
+    EXPECT_EQ(count_of(session, "\x1b[3J"), 0u);
+    EXPECT_EQ(count_of(session, "\x1b[?1049h"), 1u) << "the menu drawn again where it was";
 }
 
 // Pasted lines with characters of two columns and of none (an emoji, NFD

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/posix/pure/terminal_screens.h"
+#include "console/token_reader.h"
 #include "pty_session.h"
 #include "stand_in_tools.h"
 #include "test_environment.h"
@@ -185,41 +186,45 @@ TEST(ReadToken, CtrlZDeliversWhatCameBeforeAndEndsTheInputForTheRun) {
     expect_ended_well(session);
 }
 
-// A line longer than 4096 bytes ends there as a NUL, which no address check
-// lets pass; the rest of it is the next line.
-TEST(ReadToken, FromAFileReadsNoFurtherThanTheCurrentLineAndThrowsAwayALineLongerThan4096Bytes) {
+// Of a line of any length the first word is the token and the rest is
+// thrown away through its line break: no byte of it is a later token, and
+// the next line is the next prompt's.
+TEST(ReadToken, FromAFileReadsNoFurtherThanTheCurrentLineAndTakesOnlyTheFirstWordOfALongLine) {
     // Whatever a read took past the first line would be lost with its rest.
     const std::string input = fresh_file_path("input");
     std::FILE* file = std::fopen(input.c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fputs("  first rest of line\n\nsecond\n", file);
-    std::fputs((std::string(5000, 'a') + "\nthird").c_str(), file);
+    std::fputs(("127.0.0.1 " + std::string(5000, 'x') + "\n").c_str(), file);
+    std::fputs((std::string(100000, 'a') + "\nthird").c_str(), file);
     std::fclose(file);
-    pty_options options =
-        driver({"token", "run:cls", "token", "run:cls", "token", "run:cls", "token", "token", "token"});
+    pty_options options = driver({"token", "run:cls", "token", "run:cls", "token", "run:cls", "token", "run:cls",
+                                  "token", "token"});
     options.standard_input_file = input;
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));
     expect_ended_well(session);
     EXPECT_NE(session.output.find("token=first\r\n"), std::string::npos) << session.output;
     EXPECT_NE(session.output.find("token=second\r\n"), std::string::npos) << session.output;
-    // The driver prints the token as a C string: the NUL shows as nothing.
-    EXPECT_NE(session.output.find("token=\r\n"), std::string::npos) << session.output;
-    // Longer than 4096 bytes, the line is thrown away through its line break: no later token.
-    EXPECT_EQ(session.output.find("token=a"), std::string::npos) << session.output;
+    EXPECT_NE(session.output.find("token=127.0.0.1\r\n"), std::string::npos) << session.output;
+    // A word is kept up to 128 bytes, longer than any address.
+    EXPECT_NE(session.output.find("token=" + std::string(longest_kept_word, 'a') + "\r\n"), std::string::npos)
+        << session.output;
+    EXPECT_EQ(session.output.find("token=x"), std::string::npos) << session.output;
     EXPECT_NE(session.output.find("token=third\r\ntoken?\r\ntoken=<end>\r\n"), std::string::npos) << session.output;
     EXPECT_EQ(session.output.find("rest"), std::string::npos) << "a file's lines are not echoed";
 }
 
 // A line that never ends (/dev/zero) is bounded in time as in memory: each
-// prompt gets its first 4096 bytes as a NUL at once.
+// prompt reads at most its bound and gives a word no check passes (the
+// first its first 128 bytes, the next a NUL).
 TEST(ReadToken, AnEndlessLineGivesAWordNoCheckPassesAtEachPrompt) {
     pty_options options = driver({"token", "run:cls", "token"});
     options.standard_input_file = "/dev/zero";
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, options));
     expect_ended_well(session);
-    // The driver prints the token as a C string: the NUL shows as nothing.
+    // The driver prints the token as a C string: the NULs show as nothing.
     EXPECT_EQ(count_drawn(session, "token=\r\n"), 2u) << session.output;
 }
 

@@ -366,6 +366,7 @@ void feed_screen(terminal_screen& screen, std::string_view bytes) {
 
 std::vector<std::string> screen_rows(const terminal_screen& screen) {
     std::vector<std::string> rows;
+    rows.reserve(static_cast<std::size_t>(screen.rows));
     for (int row = 0; row < screen.rows; ++row) rows.push_back(row_text(screen, row));
     return rows;
 }

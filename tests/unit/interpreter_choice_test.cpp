@@ -58,9 +58,13 @@ TEST(InterpreterChoice, ComspecIsLookedUpAsACommandNameAndNeverThisProgram) {
         {"self by bare name", L"netomiru", L"", interpreter_kind::this_program, L"C:\\Tools\\netomiru.EXE"},
         {"self quoted, without extension", L"\"C:\\TOOLS\\NETOMIRU\"", L"", interpreter_kind::this_program,
          L"C:\\TOOLS\\NETOMIRU.EXE"},
-        {"missing file", L"C:\\nowhere\\cmd.exe", L"", interpreter_kind::missing, L""},
-        {"bare name nowhere along PATH", L"pwsh", L"", interpreter_kind::missing, L""},
-        {"a directory is searched in that place only", L"C:\\Tools\\cmd.exe", L"", interpreter_kind::missing, L""},
+        // A COMSPEC that names no file gives way to cmd.exe along PATH.
+        {"missing file", L"C:\\nowhere\\sh.exe", L"", interpreter_kind::system, L"C:\\Windows\\System32\\cmd.exe"},
+        {"bare name nowhere along PATH", L"pwsh", L"", interpreter_kind::system, L"C:\\Windows\\System32\\cmd.exe"},
+        {"a name with a directory is looked for in that place only", L"C:\\Tools\\cmd.exe", L"",
+         interpreter_kind::system, L"C:\\Windows\\System32\\cmd.exe"},
+        {"a directory", L"C:\\Program Files\\Shell", L"", interpreter_kind::system,
+         L"C:\\Windows\\System32\\cmd.exe"},
         {"only quotes: as unset", L"\"\"", L"", interpreter_kind::system, L"C:\\Windows\\System32\\cmd.exe"},
     };
     for (const choice_case& test : cases) {
@@ -75,6 +79,8 @@ TEST(InterpreterChoice, ComspecIsLookedUpAsACommandNameAndNeverThisProgram) {
 TEST(InterpreterChoice, WithoutPathOnlyANameWithADirectoryIsFound) {
     EXPECT_EQ(choose_interpreter(L"", L"", L"", is_file, is_this_program).kind, interpreter_kind::missing);
     EXPECT_EQ(choose_interpreter(L"cmd.exe", L"", L"", is_file, is_this_program).kind, interpreter_kind::missing);
+    EXPECT_EQ(choose_interpreter(L"C:\\nowhere\\sh.exe", L"", L"", is_file, is_this_program).kind,
+              interpreter_kind::missing);
     EXPECT_EQ(choose_interpreter(L"C:\\Windows\\System32\\cmd.exe", L"", L"", is_file, is_this_program).kind,
               interpreter_kind::system);
 }

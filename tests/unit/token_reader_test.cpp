@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "console/token_reader.h"
 #include "support/case_names.h"
@@ -105,46 +107,90 @@ INSTANTIATE_TEST_SUITE_P(
                     ctrl_z_case{"after_blank_lines", {"\n", "  \x1a", "after\n"}, {}}),
     by_case_name());
 
-// The rest of an over-long line, as a stream gives it byte by byte: thrown
-// away through its line break and no further, the line left as a NUL (and a
-// 0x1A, which still ends the input); bounded at one prompt.
-std::string stream_rest;
+// Lines of any length, as a stream gives them byte by byte, at one prompt
+// after another: each prompt takes the first word of its line and no byte
+// of the line's rest is ever a later word; nothing is read past the line's
+// break, which is not counted in the bound.
+std::string stream_bytes;
 std::size_t stream_taken = 0;
-bool next_stream_byte(char& byte) {
-    if (stream_taken == stream_rest.size()) return false;
-    byte = stream_rest[stream_taken++];
+bool next_stream_byte(std::string& text) {
+    if (stream_taken == stream_bytes.size()) return false;
+    text += stream_bytes[stream_taken++];
     return true;
 }
 
-struct long_line_case {
+constexpr std::size_t bound = longest_line_at_a_prompt;
+const std::string refused = std::string(1, '\0');  // the word a prompt gives where it found none in its bound
+
+struct stream_case {
     const char* name;
-    std::string rest;   // what follows the kept bytes
-    std::string line;   // the line given for it
-    std::size_t taken;  // bytes of the stream read
-    bool goes_on;       // the line continues past what was thrown away
+    std::string bytes;
+    std::vector<std::string> words;  // one a prompt, until the end of input
+    std::size_t taken_at_first;      // bytes of the stream read by the first prompt
 };
 
-class SkipLongLine : public testing::TestWithParam<long_line_case> {};
+class FirstWordOfAStream : public testing::TestWithParam<stream_case> {};
 
-TEST_P(SkipLongLine, ThrowsTheRestAwayThroughItsLineBreak) {
-    const long_line_case& test = GetParam();
-    stream_rest = test.rest;
+TEST_P(FirstWordOfAStream, IsTheOnlyWordOfItsLine) {
+    const stream_case& test = GetParam();
+    stream_bytes = test.bytes;
     stream_taken = 0;
-    std::string line = "kept bytes";
-    EXPECT_EQ(skip_long_line(line, next_stream_byte), test.goes_on);
-    EXPECT_EQ(line, test.line);
-    EXPECT_EQ(stream_taken, test.taken);
+    token_input state;
+    bool in_long_line = false;
+    const line_source read_line = [&in_long_line](std::string& line) {
+        return read_first_word(line, in_long_line, next_stream_byte);
+    };
+    std::vector<std::string> words;
+    std::string word;
+    for (int prompt = 0; prompt < 6; ++prompt) {
+        const bool got = next_token(state, read_line, word);
+        if (prompt == 0) {
+            EXPECT_EQ(stream_taken, test.taken_at_first);
+        }
+        if (!got) break;
+        words.push_back(word);
+        drop_rest_of_line(state);
+    }
+    EXPECT_EQ(words, test.words);
+    // Nothing after a 0x1A is read.
+    const std::size_t ctrl_z = stream_bytes.find(end_of_file_byte);
+    EXPECT_EQ(stream_taken, ctrl_z == std::string::npos ? stream_bytes.size() : ctrl_z + 1);
+    EXPECT_FALSE(next_token(state, read_line, word)) << "the end of input stays";
 }
 
-const std::string rest_with_address = "xxxxxxxxxx.example.com trailing\r\n";
+const std::string loopback = "127.0.0.1";
+const std::string line_of_bound = loopback + std::string(bound - loopback.size(), ' ');
 INSTANTIATE_TEST_SUITE_P(
-    Streams, SkipLongLine,
+    Streams, FirstWordOfAStream,
     testing::Values(
-        long_line_case{"a_line_break", rest_with_address + "next\n", std::string(1, '\0'), rest_with_address.size(), false},
-        long_line_case{"the_end_of_input", "tail", std::string(1, '\0'), 4, false},
-        long_line_case{"a_ctrl_z", "ab\x1A" "cd\n", std::string(1, '\0') + "\x1A", 3, false},
-        long_line_case{"no_line_break_within_the_bound", std::string(longest_skip_at_a_prompt + 5, '#'),
-                       std::string(1, '\0'), longest_skip_at_a_prompt, true}),
+        stream_case{"two_words", "  first second\r\nnext\n", {"first", "next"}, 16},
+        stream_case{"blank_lines_before_the_word", "\n \t\r\n\v\f\nword\n", {"word"}, 13},
+        stream_case{"the_word_then_5000_bytes", loopback + " " + std::string(5000, 'x') + "\nnext\n",
+                    {loopback, "next"}, 5011},
+        stream_case{"5000_blanks_then_the_word", std::string(5000, ' ') + loopback + "\nnext\n", {loopback, "next"},
+                    5010},
+        // The typed rest of an over-long word is never the next address.
+        stream_case{"a_word_of_4200_bytes_then_an_address", std::string(4200, 'x') + " " + loopback + "\nnext\n",
+                    {std::string(longest_kept_word, 'x'), "next"}, 4211},
+        stream_case{"100000_bytes_then_a_line", std::string(100000, 'a') + "\n" + loopback + "\n",
+                    {std::string(longest_kept_word, 'a'), loopback}, 100001},
+        stream_case{"the_bound_with_lf", line_of_bound + "\nnext\n", {loopback, "next"}, bound + 1},
+        stream_case{"the_bound_with_cr_lf", line_of_bound + "\r\nnext\n", {loopback, "next"}, bound + 2},
+        stream_case{"a_cr_within_the_bound", line_of_bound.substr(0, bound - 1) + "\r\r\nnext\n", {loopback, "next"},
+                    bound + 2},
+        // One byte over: the prompt reads no further, the next one throws the rest away.
+        stream_case{"one_byte_over_the_bound", line_of_bound + "#\r\nnext\n", {loopback, "next"}, bound + 1},
+        stream_case{"a_cr_and_a_byte_over_the_bound", line_of_bound + "\r#\nnext\n", {loopback, "next"},
+                    bound + 2},
+        stream_case{"blanks_past_the_bound", std::string(bound + 1, ' ') + "\nnext\n", {refused, "next"},
+                    bound + 1},
+        stream_case{"a_line_that_never_ends", std::string(2 * bound + 2, '\0'),
+                    {std::string(longest_kept_word, '\0'), refused}, bound + 1},
+        stream_case{"a_last_line_without_line_break", "last", {"last"}, 4},
+        stream_case{"a_ctrl_z_after_the_word", "ab cd\x1A" "ef\nnext\n", {"ab"}, 6},
+        stream_case{"a_ctrl_z_in_the_word", "ab\x1A" "cd\nnext\n", {"ab"}, 3},
+        stream_case{"a_ctrl_z_before_any_word", " \n \x1A" "ab\n", {}, 4},
+        stream_case{"a_ctrl_z_past_the_bound", line_of_bound + "##\x1A" "ab\nnext\n", {loopback}, bound + 1}),
     by_case_name());
 
 }  // namespace

@@ -252,6 +252,46 @@ TEST_P(PseudoConsole, APromptARunThroughTheInterpreterAndThePause) {
     EXPECT_EQ(commands_run(record), std::vector<std::string>{"ping 127.0.0.1"});
 }
 
+// A line pasted at the prompt that is longer than a console read: its first
+// word is refused as too long, and no part of its rest is a later address.
+TEST_P(PseudoConsole, TheRestOfALongPastedLineRunsNothingLater) {
+    const std::wstring record = record_commands();
+    console_session session;
+    ASSERT_NO_FATAL_FAILURE(start_session(session, GetParam(), build_program_path(NETOMIRU_PROGRAM)));
+    ASSERT_TRUE(shows_screen(session, main_menu_screen(0)));
+    type_bytes(session.run, enter + enter);
+    ASSERT_TRUE(shows_screen(session, prompt_line + "\nアドレス:"));
+    type_bytes(session.run, std::string(4094, 'x') + " 127.0.0.1\r");
+    ASSERT_TRUE(shows_rows(session, {"入力エラー", pause_prompt}));
+    type_bytes(session.run, "x");
+    ASSERT_TRUE(shows_screen(session, ping_menu_screen(0)));
+    type_bytes(session.run, enter);
+    ASSERT_TRUE(shows_screen(session, prompt_line + "\nアドレス:"));
+    type_bytes(session.run, "::1\r");
+    ASSERT_TRUE(shows_rows(session, {"「ping ::1」を実行しました。", pause_prompt}));
+    type_bytes(session.run, "xqq");
+    expect_end_with_status(session, 0);
+    EXPECT_EQ(commands_run(record), std::vector<std::string>{"ping ::1"});
+}
+
+// A COMSPEC that names no file gives way to cmd.exe along PATH: the command
+// runs, and every screen after it is whole.
+TEST_P(PseudoConsole, AComspecNamingNoFileRunsTheCommandsThroughCmdExe) {
+    SetEnvironmentVariableW(L"COMSPEC", L"C:\\netomiru-no-such-directory\\cmd.exe");
+    console_session session;
+    ASSERT_NO_FATAL_FAILURE(start_session(session, GetParam(), build_program_path(NETOMIRU_PROGRAM)));
+    SetEnvironmentVariableW(L"COMSPEC", found_comspec.empty() ? nullptr : found_comspec.c_str());
+    ASSERT_TRUE(shows_screen(session, main_menu_screen(0)));
+    type_bytes(session.run, down + down + enter);
+    ASSERT_TRUE(shows_screen(session, ipconfig_menu_screen(0)));
+    type_bytes(session.run, enter);
+    ASSERT_TRUE(shows_rows(session, {"「ipconfig」を実行しました。", pause_prompt}));
+    type_bytes(session.run, "x");
+    ASSERT_TRUE(shows_screen(session, ipconfig_menu_screen(0)));
+    type_bytes(session.run, "qq");
+    expect_end_with_status(session, 0);
+}
+
 // Every key of a whole walk typed in one go as the first screen appears:
 // each waits in the console's input for its read, through the clears and
 // the command, none lost, none echoed.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/token_reader.h"
 #include "console/windows/standard_input.h"
 #include "console/windows/text_encoding.h"
 #include "program_paths.h"
@@ -136,12 +137,15 @@ TEST(WindowsCommands, RunsThroughComspecAndReturnsItsExitStatus) {
         environment_setting no_comspec(L"COMSPEC", nullptr);
         EXPECT_EQ(run_command("exit 5"), 5);
     }
-    {
-        environment_setting missing(L"COMSPEC", L"C:\\netomiru-no-such-directory\\cmd.exe");
-        EXPECT_EQ(run_command("exit 0"), -1);
+    // A COMSPEC that names no file, or a directory, gives way to cmd.exe along PATH.
+    wchar_t temporary[MAX_PATH];
+    GetTempPathW(MAX_PATH, temporary);
+    for (const wchar_t* comspec : {L"C:\\netomiru-no-such-directory\\cmd.exe", static_cast<const wchar_t*>(temporary)}) {
+        environment_setting not_a_program(L"COMSPEC", comspec);
+        EXPECT_EQ(run_command("exit 4"), 4) << utf16_to_code_page(comspec, CP_UTF8);
     }
-    {
-        environment_setting no_comspec(L"COMSPEC", nullptr);
+    for (const wchar_t* comspec : {L"C:\\netomiru-no-such-directory\\cmd.exe", static_cast<const wchar_t*>(nullptr)}) {
+        environment_setting missing(L"COMSPEC", comspec);
         environment_setting no_path(L"PATH", L"C:\\netomiru-no-such-directory");
         EXPECT_EQ(run_command("exit 0"), -1);
     }
@@ -191,18 +195,28 @@ TEST(WindowsCommands, TheCommandWritesToTheProgramsStandardOutput) {
     EXPECT_EQ(output.content(), "before\r\nshared\r\nafter\r\n");
 }
 
-// A line longer than 4096 bytes is one word no address check lets pass, a
-// NUL, and is thrown away through its line break: no byte of its rest is
-// ever a later address. Whole lines only, before the test below reaches the
-// end of standard input.
-TEST(WindowsInput, ThrowsALineLongerThan4096BytesAwayThroughItsLineBreak) {
-    const std::string long_line = std::string(4096, '#') + "xxxxxxxxxx.example.com trailing\r\n";
-    redirected_handle input(STD_INPUT_HANDLE, long_line + "next\r\n");
+// Of a line of any length the first word is the address, kept up to 128
+// bytes, and the rest is thrown away through its line break: no byte of it
+// is ever a later address. Whole lines only, before the test below reaches
+// the end of standard input.
+TEST(WindowsInput, TakesTheFirstWordOfALongLineAndThrowsTheRestAwayThroughItsLineBreak) {
+    const std::string address_line = "127.0.0.1 " + std::string(5000, '#') + " xxxxxxxxxx.example.com\r\n";
+    const std::string long_word_line = std::string(100000, 'a') + "\r\n";
+    redirected_handle input(STD_INPUT_HANDLE, address_line + long_word_line + "next\r\n");
+    const struct {
+        std::string address;
+        std::size_t read_through;
+    } prompts[] = {
+        {"127.0.0.1", address_line.size()},
+        {std::string(longest_kept_word, 'a'), address_line.size() + long_word_line.size()},
+    };
     std::string address;
-    ASSERT_TRUE(read_token(address));
-    EXPECT_EQ(address, std::string(1, '\0'));
-    EXPECT_EQ(input.position(), static_cast<long>(long_line.size())) << "read through the line break, no further";
-    drop_typed_line();
+    for (const auto& prompt : prompts) {
+        ASSERT_TRUE(read_token(address));
+        EXPECT_EQ(address, prompt.address);
+        EXPECT_EQ(input.position(), static_cast<long>(prompt.read_through)) << "read through the line break, no further";
+        drop_typed_line();
+    }
     ASSERT_TRUE(read_token(address));
     EXPECT_EQ(address, "next");
     drop_typed_line();

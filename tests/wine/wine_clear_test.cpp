@@ -30,11 +30,14 @@ std::string wine_path(const std::string& path) {
 }
 
 // Wine's registry sets COMSPEC for every Windows program, over the value
-// from Linux; Wine's cmd.exe sets it for the program instead.
-pty_options program_under_wine(const std::string& comspec, const std::string& record) {
+// from Linux; Wine's cmd.exe sets it for the program instead, and puts
+// path_first, where given, before the directories of PATH.
+pty_options program_under_wine(const std::string& comspec, const std::string& record,
+                               const std::string& path_first = "") {
     pty_options options;
+    const std::string path = path_first.empty() ? "" : "set PATH=" + path_first + ";%PATH%&& ";
     options.arguments = {NETOMIRU_WINE, "cmd", "/c",
-                         "set COMSPEC=" + comspec + "&& " + wine_path(NETOMIRU_WINDOWS_PROGRAM)};
+                         path + "set COMSPEC=" + comspec + "&& " + wine_path(NETOMIRU_WINDOWS_PROGRAM)};
     options.environment = test_environment("C.UTF-8");
     options.environment.push_back("WINEDEBUG=-all");
     options.environment.push_back("WINEPREFIX=" + std::string(NETOMIRU_WINEPREFIX));
@@ -70,11 +73,11 @@ bool wait_for_screen(pty_session& session, watched_screen& watched, const std::s
 // Menu moves, then ipconfig, whose sixty lines of output scroll, the key
 // that ends the pause, and back out: each screen must be whole. Returns the
 // command lines the interpreter received.
-std::vector<std::string> walk_through_ipconfig(const std::string& comspec) {
+std::vector<std::string> walk_through_ipconfig(const std::string& comspec, const std::string& path_first = "") {
     const std::string record = fresh_file_path("record");
     pty_session session;
     watched_screen watched;
-    EXPECT_TRUE(start_pty_session(session, program_under_wine(comspec, record)));
+    EXPECT_TRUE(start_pty_session(session, program_under_wine(comspec, record, path_first)));
     if (!wait_for_screen(session, watched, main_menu_screen(0))) return {};
     send_bytes(session, "\x1b[B");
     if (!wait_for_screen(session, watched, main_menu_screen(1))) return {};
@@ -112,6 +115,18 @@ TEST(WineClear, WithComspecNamingCmdExeNoRedrawStartsAProcess) {
     const std::string capitals = stand_in_named("CMD.EXE");
     EXPECT_EQ(walk_through_ipconfig(wine_path(capitals.substr(0, capitals.size() - 4))),
               std::vector<std::string>{"ipconfig"});
+}
+
+// A COMSPEC that names no program, no file there or a directory, gives way
+// to cmd.exe along PATH, as the C runtime's system() has it: the command
+// line goes to it, and its cls is the program's own.
+TEST(WineClear, AComspecNamingNoProgramGivesWayToCmdExeAlongPath) {
+    const std::string cmd = stand_in_named("cmd.exe");
+    const std::string directory = cmd.substr(0, cmd.rfind('/'));
+    for (const std::string& comspec : {wine_path(directory + "/no-such-shell.exe"), wine_path(directory)}) {
+        EXPECT_EQ(walk_through_ipconfig(comspec, wine_path(directory)), std::vector<std::string>{"ipconfig"})
+            << comspec;
+    }
 }
 
 TEST(WineClear, AnotherInterpreterStillGetsEveryCls) {

@@ -134,28 +134,17 @@ bool read_terminal_line(std::string& line) {
     return false;
 }
 
-bool in_long_line = false;  // the rest of an over-long line comes first
+bool in_long_line = false;  // the rest of a line longer than a prompt's bound comes first
 
-bool read_standard_input_byte(char& byte) { return read_waiting(STDIN_FILENO, &byte, 1) == 1; }
-
-// From a pipe or a file, byte by byte, so nothing past the line is consumed.
-// A 0x1A ends the reading at once, as nothing after it counts.
-bool read_stream_line(std::string& line) {
-    line.clear();
-    if (in_long_line) {
-        in_long_line = skip_long_line(line, read_standard_input_byte);
-        return true;
-    }
-    for (char byte = 0; byte != '\n' && byte != end_of_file_byte;) {
-        if (line.size() == longest_kept_line) {
-            in_long_line = skip_long_line(line, read_standard_input_byte);
-            return true;
-        }
-        if (!read_standard_input_byte(byte)) return !line.empty();
-        line += byte;
-    }
+bool read_standard_input_byte(std::string& text) {
+    char byte = 0;
+    if (read_waiting(STDIN_FILENO, &byte, 1) != 1) return false;
+    text += byte;
     return true;
 }
+
+// From a pipe or a file, byte by byte, so nothing past the line is consumed.
+bool read_stream_line(std::string& line) { return read_first_word(line, in_long_line, read_standard_input_byte); }
 
 bool standard_input_is_the_terminal() { return ::isatty(STDIN_FILENO) == 1 && is_the_terminal(STDIN_FILENO); }
 

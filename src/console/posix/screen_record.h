@@ -24,8 +24,9 @@ void note_shown(int fd, std::string_view terminal_bytes);
 
 // After a SIGCONT, once: true, with the clear (if the record started with
 // one) and the record in bytes, LF line breaks. After a change of the
-// window's size: the same, when the record holds the whole screen. Otherwise false; false too while the prompt
-// edits its line, which shows its screen again itself.
+// window's size: the same, when the record holds the whole screen.
+// Otherwise false; false too while the prompt edits its line, which shows
+// its screen again itself.
 bool take_screen_to_show_again(std::string& bytes);
 
 // What the record holds, without the clear, when it holds the whole screen

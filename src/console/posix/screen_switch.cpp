@@ -1,5 +1,6 @@
 #include "console/posix/screen_switch.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,18 +23,31 @@ constexpr std::string_view leave_alternate_screen = "\x1b[?1049l";
 bool two_screens = false;
 bool on_alternate_screen = false;
 
-// The switch to the normal screen, then bytes, then the program's last
-// screen (LF line breaks) as the terminal's mode needs them: in one write,
-// behind what is held.
+// The switch alone, with the signals the program handles blocked from
+// before it is written until tty_control knows of it: a stop or an end in
+// between would switch back a terminal not switched yet, or leave one on
+// the alternate screen. What is held goes out first.
+void write_switch(std::string_view sequence, bool to_alternate) {
+    sigset_t handled;
+    sigemptyset(&handled);
+    add_handled_signals(handled);
+    sigset_t previous;
+    block_signals(handled, previous);
+    write_all(STDOUT_FILENO, sequence);
+    note_alternate_screen(to_alternate);
+    on_alternate_screen = to_alternate;
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// The normal screen, then bytes, then the program's last screen (LF line
+// breaks) as the terminal's mode needs them.
 void show_on_normal_screen(std::string_view bytes) {
-    on_alternate_screen = false;
-    note_alternate_screen(false);
     std::string last_screen;
     screen_since_clear(last_screen);
-    std::string whole(leave_alternate_screen);
-    whole += bytes;
+    write_switch(leave_alternate_screen, false);
+    std::string whole(bytes);
     whole += needs_crlf_line_breaks(STDOUT_FILENO) ? crlf_line_breaks(last_screen) : last_screen;
-    write_all(STDOUT_FILENO, whole);
+    if (!whole.empty()) write_all(STDOUT_FILENO, whole);
 }
 
 }  // namespace
@@ -44,10 +58,7 @@ void choose_screens() {
 }
 
 void use_program_screen() {
-    if (!two_screens || on_alternate_screen) return;
-    hold_output(enter_alternate_screen);
-    on_alternate_screen = true;
-    note_alternate_screen(true);
+    if (two_screens && !on_alternate_screen) write_switch(enter_alternate_screen, true);
 }
 
 void use_normal_screen_for_run() {

@@ -10,7 +10,6 @@
 void choose_screens();
 
 // Before a clear: the alternate screen, if the program is not on it yet.
-// The switch is held, to go out with the clear and the screen after it.
 void use_program_screen();
 
 // Before a command other than "cls": the normal screen, cleared by

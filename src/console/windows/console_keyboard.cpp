@@ -60,10 +60,28 @@ std::string character_bytes(wchar_t character) {
     return utf16_to_code_page(wide, GetConsoleCP());
 }
 
+// Digits typed on the numeric keypad with Alt held, since Alt went down.
+bool alt_numpad_digits = false;
+
 // Alt+numpad: the console gives the character with the release of Alt,
-// after key presses that carry none.
+// after digits typed on the numeric keypad with Alt held, which carry none.
+// Any other key between ends it, and a release of Alt after no digits is no
+// character, whatever it carries (Wine gives it that of Alt+Q or Alt+Enter).
 bool is_alt_numpad_character(const KEY_EVENT_RECORD& key) {
-    return !key.bKeyDown && key.wVirtualKeyCode == VK_MENU && key.uChar.UnicodeChar != 0;
+    const bool alt_held = (key.dwControlKeyState & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
+    if (key.bKeyDown) {
+        const bool keypad_digit = key.wVirtualKeyCode >= VK_NUMPAD0 && key.wVirtualKeyCode <= VK_NUMPAD9;
+        if (keypad_digit && alt_held) {
+            alt_numpad_digits = true;
+        } else if (key.wVirtualKeyCode != VK_MENU) {
+            alt_numpad_digits = false;
+        }
+        return false;
+    }
+    if (key.wVirtualKeyCode != VK_MENU) return false;
+    const bool composed = alt_numpad_digits;
+    alt_numpad_digits = false;
+    return composed && key.uChar.UnicodeChar != 0;
 }
 
 // Queues the codes of one key event, once per auto-repeat.
@@ -132,6 +150,7 @@ void close_keyboard() {
     pending_lengths.clear();
     delivered_length = 1;
     pending_high_surrogate = 0;
+    alt_numpad_digits = false;
 }
 
 void use_key_mode() {
@@ -166,7 +185,7 @@ int read_key() {
         if (!ReadConsoleInputW(keyboard, &record, 1, &count)) end_on_lost_keyboard();
         if (count != 1 || record.EventType != KEY_EVENT) continue;
         const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-        if (key.bKeyDown || is_alt_numpad_character(key)) queue_key(key);
+        if (is_alt_numpad_character(key) || key.bKeyDown) queue_key(key);
     }
     const int code = pending_codes.front();
     pending_codes.pop_front();

@@ -3,10 +3,8 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <iterator>
 #include <string>
-#include <string_view>
 
 #include "console/console.h"
 #include "console/token_reader.h"
@@ -18,63 +16,53 @@ namespace {
 
 token_input standard_input;
 
-// A line of the console, read as characters, which tell a Ctrl+C that ended
-// the read from a true end of input (as bytes, both give nothing). Each read
-// asks for no more characters than fit in the kept line in any code page (at
-// most three bytes each), so the line is cut only at a character's end.
-bool read_console_line(HANDLE input, std::string& line) {
-    constexpr std::size_t most_bytes_per_character = 3;
+bool in_long_line = false;  // the rest of a line longer than a prompt's bound comes first
+
+// The first half of a character outside the Basic Multilingual Plane that
+// ended a read, converted with the second half.
+wchar_t pending_high_surrogate = 0;
+
+// A part of the console's line, read as characters, which tell a Ctrl+C that
+// ended the read from a true end of input (as bytes, both give nothing).
+bool read_console_text(std::string& text) {
     wchar_t buffer[1024];
-    for (;;) {
-        const std::size_t room = (longest_kept_line - line.size()) / most_bytes_per_character;
-        if (room == 0) {
-            line.assign(1, '\0');
-            return true;
-        }
-        const DWORD wanted = static_cast<DWORD>(std::min(room, std::size(buffer)));
-        DWORD got = 0;
-        SetLastError(ERROR_SUCCESS);  // a read that succeeds leaves the error as it was
-        const BOOL succeeded = ReadConsoleW(input, buffer, wanted, &got, nullptr);
-        switch (console_line_outcome(succeeded != FALSE, got, GetLastError())) {
-            case line_read_outcome::ctrl_c: end_as_ctrl_c_does();
-            case line_read_outcome::end_of_input: return !line.empty();
-            case line_read_outcome::line: break;
-        }
-        line += utf16_to_code_page(std::wstring_view(buffer, got), GetConsoleCP());
-        if (!line.empty() && line.back() == '\n') return true;
+    DWORD got = 0;
+    SetLastError(ERROR_SUCCESS);  // a read that succeeds leaves the error as it was
+    const BOOL succeeded =
+        ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), buffer, static_cast<DWORD>(std::size(buffer)), &got, nullptr);
+    switch (console_line_outcome(succeeded != FALSE, got, GetLastError())) {
+        case line_read_outcome::ctrl_c: end_as_ctrl_c_does();
+        case line_read_outcome::end_of_input: return false;
+        case line_read_outcome::line: break;
     }
+    std::wstring characters;
+    if (pending_high_surrogate != 0) characters += pending_high_surrogate;
+    characters.append(buffer, got);
+    pending_high_surrogate = 0;
+    if (IS_HIGH_SURROGATE(characters.back())) {
+        pending_high_surrogate = characters.back();
+        characters.pop_back();
+    }
+    text += utf16_to_code_page(characters, GetConsoleCP());
+    return true;
 }
 
-bool in_long_line = false;  // the rest of an over-long line comes first
-
-bool read_standard_input_byte(char& byte) {
+bool read_standard_input_byte(std::string& text) {
+    char byte = 0;
     DWORD got = 0;
-    return ReadFile(GetStdHandle(STD_INPUT_HANDLE), &byte, 1, &got, nullptr) && got == 1;
+    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), &byte, 1, &got, nullptr) || got != 1) return false;
+    text += byte;
+    return true;
 }
 
 // Never reads past the end of the line, so whatever follows stays for the
 // commands that share standard input: the console gives one line at a time,
-// and redirected input is read byte by byte up to LF. A line longer than
-// longest_kept_line bytes is thrown away through its line break.
+// and redirected input is read byte by byte up to LF.
 bool read_standard_line(std::string& line) {
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     if (input == INVALID_HANDLE_VALUE || input == nullptr) return false;
-    line.clear();
     DWORD mode = 0;
-    if (GetConsoleMode(input, &mode)) return read_console_line(input, line);
-    if (in_long_line) {
-        in_long_line = skip_long_line(line, read_standard_input_byte);
-        return true;
-    }
-    for (char byte = 0; byte != '\n';) {
-        if (line.size() == longest_kept_line) {
-            in_long_line = skip_long_line(line, read_standard_input_byte);
-            return true;
-        }
-        if (!read_standard_input_byte(byte)) return !line.empty();
-        line += byte;
-    }
-    return true;
+    return read_first_word(line, in_long_line, GetConsoleMode(input, &mode) ? read_console_text : read_standard_input_byte);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/token_reader.h"
 #include "console/windows/standard_input.h"
 
 namespace {
@@ -38,7 +39,9 @@ std::vector<INPUT_RECORD> typed(WORD virtual_key, wchar_t character, DWORD state
 std::vector<INPUT_RECORD> typed_text(const std::wstring& text) {
     std::vector<INPUT_RECORD> records;
     for (wchar_t character : text) {
-        const WORD virtual_key = character == L'\r' ? VK_RETURN : static_cast<WORD>(towupper(character));
+        const WORD virtual_key = character == L'\r'  ? VK_RETURN
+                                 : character == L'.' ? VK_OEM_PERIOD
+                                                     : static_cast<WORD>(towupper(character));
         for (const INPUT_RECORD& record : typed(virtual_key, character)) records.push_back(record);
     }
     return records;
@@ -85,6 +88,24 @@ const keyboard_case keyboard_cases[] = {
      {key_event(true, VK_MENU, 0, alt), key_event(true, VK_NUMPAD6, 0, alt), key_event(false, VK_NUMPAD6, 0, alt),
       key_event(true, VK_NUMPAD5, 0, alt), key_event(false, VK_NUMPAD5, 0, alt), key_event(false, VK_MENU, L'A', 0)},
      {65}},
+    // Released first, Alt carries the character of the key still held (as
+    // Wine gives it): no digits on the keypad, so no character.
+    {"alt q released alt first",
+     {key_event(true, VK_MENU, 0, alt), key_event(true, 'Q', L'q', alt), key_event(false, VK_MENU, L'q', 0),
+      key_event(false, 'Q', L'q', 0)},
+     {0, 16}},
+    {"alt enter released alt first",
+     {key_event(true, VK_MENU, 0, alt), key_event(true, VK_RETURN, 13, alt), key_event(false, VK_MENU, 13, 0),
+      key_event(false, VK_RETURN, 13, 0)},
+     {0, 28}},
+    {"alt numpad digits, then a key that ends them",
+     {key_event(true, VK_MENU, 0, alt), key_event(true, VK_NUMPAD6, 0, alt), key_event(false, VK_NUMPAD6, 0, alt),
+      key_event(true, 'Q', L'q', alt), key_event(false, VK_MENU, L'A', 0)},
+     {0, 16}},
+    {"alt numpad digits, then alt q released alt first",
+     {key_event(true, VK_MENU, 0, alt), key_event(true, VK_NUMPAD6, 0, alt), key_event(false, VK_MENU, L'\x06', 0),
+      key_event(true, VK_MENU, 0, alt), key_event(true, 'Q', L'q', alt), key_event(false, VK_MENU, L'q', 0)},
+     {6, 0, 16}},
 };
 
 TEST(WindowsKeyboard, KeyEventsGiveTheirCodesInOrder) {
@@ -128,7 +149,9 @@ TEST(WindowsKeyboard, KeyModeFromStartToStopThenTheModeAsFound) {
     CloseHandle(input);
 }
 
-TEST(WindowsKeyboard, ThePromptReadsALineInAConsoleFoundWithoutLineInput) {
+// The console's own line, typed or pasted: its first word is the address,
+// and no part of a line longer than a console read is a later one.
+TEST(WindowsKeyboard, ThePromptReadsLinesInAConsoleFoundWithoutLineInput) {
     HANDLE input = open_console_input();
     ASSERT_NE(input, INVALID_HANDLE_VALUE) << "no console";
     const DWORD saved = console_mode(input);
@@ -136,12 +159,23 @@ TEST(WindowsKeyboard, ThePromptReadsALineInAConsoleFoundWithoutLineInput) {
     HANDLE saved_standard_input = GetStdHandle(STD_INPUT_HANDLE);
     SetStdHandle(STD_INPUT_HANDLE, input);
     ASSERT_TRUE(console_start());
-    write_records(input, typed_text(L"  first second\r"));
-    std::string address;
-    EXPECT_TRUE(read_token(address));
-    EXPECT_EQ(address, "first");
-    EXPECT_EQ(console_mode(input), 0u) << "key mode again after the prompt";
-    drop_typed_line();  // " second" must not reach the tests that read standard input later
+    const struct {
+        std::wstring typed;
+        std::string address;
+    } lines[] = {
+        {L"  first second\r", "first"},
+        {std::wstring(4094, L'x') + L" 127.0.0.1\r", std::string(longest_kept_word, 'x')},
+        {std::wstring(4200, L'x') + L" 127.0.0.1\r", std::string(longest_kept_word, 'x')},
+        {L"next\r", "next"},
+    };
+    for (const auto& line : lines) write_records(input, typed_text(line.typed));
+    for (const auto& line : lines) {
+        std::string address;
+        EXPECT_TRUE(read_token(address));
+        EXPECT_EQ(address, line.address);
+        EXPECT_EQ(console_mode(input), 0u) << "key mode again after the prompt";
+        drop_typed_line();  // the rest must not reach the tests that read standard input later
+    }
     console_stop();
     EXPECT_EQ(console_mode(input), 0u);
     SetStdHandle(STD_INPUT_HANDLE, saved_standard_input);

@@ -70,12 +70,15 @@ bool is_system_interpreter(std::wstring_view path) { return equal_without_case(f
 interpreter_choice choose_interpreter(std::wstring_view comspec, std::wstring_view search_path,
                                       std::wstring_view extensions, const path_test& is_file,
                                       const path_test& is_this_program) {
-    std::wstring_view name = without_quotes(comspec);
-    if (name.empty()) name = L"cmd.exe";
-    for (const std::wstring& candidate : command_name_candidates(name, search_path, extensions)) {
-        if (!is_file(candidate)) continue;
-        if (is_this_program(candidate)) return {interpreter_kind::this_program, candidate};
-        return {is_system_interpreter(candidate) ? interpreter_kind::system : interpreter_kind::other, candidate};
+    // A COMSPEC that names no file (none there, or a directory) gives way to
+    // cmd.exe along PATH, as the C runtime's system() does when it cannot
+    // start it.
+    for (const std::wstring_view name : {without_quotes(comspec), std::wstring_view(L"cmd.exe")}) {
+        for (const std::wstring& candidate : command_name_candidates(name, search_path, extensions)) {
+            if (!is_file(candidate)) continue;
+            if (is_this_program(candidate)) return {interpreter_kind::this_program, candidate};
+            return {is_system_interpreter(candidate) ? interpreter_kind::system : interpreter_kind::other, candidate};
+        }
     }
     return {};
 }

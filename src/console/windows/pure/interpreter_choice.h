@@ -35,9 +35,10 @@ std::vector<std::wstring> command_name_candidates(std::wstring_view name, std::w
 // cmd.exe, in any case.
 bool is_system_interpreter(std::wstring_view path);
 
-// The interpreter for COMSPEC (empty: unset, then cmd.exe along PATH), with
-// quotes around the value taken off: the first candidate that is_file
-// accepts, and what kind it is.
+// The interpreter for COMSPEC, with quotes around the value taken off: the
+// first candidate that is_file accepts, and what kind it is. Where COMSPEC
+// is unset or names no file (none there, or a directory), cmd.exe along
+// PATH.
 interpreter_choice choose_interpreter(std::wstring_view comspec, std::wstring_view search_path,
                                       std::wstring_view extensions, const path_test& is_file,
                                       const path_test& is_this_program);
