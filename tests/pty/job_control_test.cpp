@@ -359,4 +359,50 @@ TEST(JobControl, NothingIsDrawnFromTheBackgroundAndFgShowsTheScreenAtOnce) {
     }
 }
 
+// sh -c 'netomiru' as a job of an interactive bash: the shell stops the job
+// (the parent sh) while the program's command runs in the program's own
+// group. The command ends meanwhile; the program takes the terminal from no
+// one, goes back into the stopped job and stops with it, and "fg" brings
+// both back with the report and the pause.
+TEST(JobControl, TheShellKeepsTheTerminalItTookWhileTheParentsJobWasStopped) {
+    stand_in_directory tools;
+    const std::string gate = fresh_file_path("gate");
+    const std::string interpreter = "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\necho waiting\nwhile [ ! -e '" + gate +
+                                    "' ]; do /bin/sleep 0.01; done\necho ended\n";
+    add_tool(tools, "interpreter", interpreter.c_str());
+    const std::string shell_prompt = "SHELL$ ";
+    pty_options options;
+    options.arguments = {"/bin/bash", "--norc", "--noprofile", "-i"};
+    options.environment = test_environment();
+    options.environment.push_back("PS1=" + shell_prompt);
+    options.environment.push_back("COMSPEC=" + tools.path + "/interpreter");
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_NO_FATAL_FAILURE(
+        press_after(session, shell_prompt, "sh -c '" + std::string(NETOMIRU_PROGRAM) + "; echo NEXT $?'\r"));
+    const pid_t program = program_of(session);
+    ASSERT_GT(program, 0);
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", down + down + "\r\r"));
+    ASSERT_TRUE(wait_for_text(session, "waiting\r\n")) << session.output;
+    const pid_t parents_job = static_cast<pid_t>(stat_field(static_cast<pid_t>(stat_field(program, 1)), 2));
+    ASSERT_GT(parents_job, 0);
+    kill(-parents_job, SIGTSTP);
+    ASSERT_TRUE(wait_for_text(session, shell_prompt)) << "the shell took the terminal\n" << session.output;
+    std::FILE* opened = std::fopen(gate.c_str(), "w");
+    ASSERT_NE(opened, nullptr);
+    std::fclose(opened);
+    ASSERT_TRUE(wait_for_text(session, "ended\r\n")) << session.output;
+    ASSERT_TRUE(wait_for_modes(session, [&](const termios&) {
+        return process_state(program) == 'T' && stat_field(program, 2) == parents_job;
+    })) << "stopped in its parent's job\n" << session.output;
+    EXPECT_EQ(tcgetpgrp(session.master), session.pid) << "the shell's terminal still";
+    send_bytes(session, "fg\r");
+    ASSERT_NO_FATAL_FAILURE(press_after(session, pause_prompt, "x"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "qq"));
+    ASSERT_TRUE(wait_for_text(session, "NEXT 0\r\n")) << session.output;
+    ASSERT_TRUE(wait_for_text(session, shell_prompt)) << session.output;
+    send_bytes(session, "exit\r");
+    ASSERT_TRUE(wait_for_exit(session)) << session.output;
+}
+
 }  // namespace

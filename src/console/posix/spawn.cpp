@@ -73,7 +73,7 @@ spawn_result spawn_and_wait(const std::vector<std::string>& arguments) {
     } else {
         result = wait_and_reap(child);
     }
-    take_the_terminal_back();
+    take_the_terminal_back(child);
     return_to_the_found_group();
     restore_descriptor_flags();
     return result;

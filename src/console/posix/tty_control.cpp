@@ -62,6 +62,11 @@ struct terminal_undo {
     volatile pid_t found_group = 0;
     volatile std::sig_atomic_t passing_continue = 0;  // the group's SIGCONT comes back to the program
     volatile std::sig_atomic_t stopped = 0;           // a stop's handler ran since the last continue
+    volatile std::sig_atomic_t stops = 0;             // how many times a stop's handler ran
+    // At the start of the running command: the program was in the
+    // terminal's foreground, and how many stops there had been.
+    bool foreground_at_command = false;
+    std::sig_atomic_t stops_at_command = 0;
     // The group of a command stopped for the terminal (it read it or
     // changed it from a group of its own) while the program was not in the
     // foreground: the terminal is handed to it once the program is again.
@@ -334,6 +339,7 @@ extern "C" void take_terminal_again(int signal_number) {
 extern "C" void stop_with_terminal_as_found(int signal_number) {
     const int saved_errno = errno;
     undo.stopped = 1;
+    undo.stops = undo.stops + 1;
     give_found_modes_back();
     // Stopped by the default action, with the command (which would go on
     // writing over the shell's prompt); SIGCONT's handler takes the terminal
@@ -477,6 +483,8 @@ void go_on_after_a_stop(pid_t command, int stop) {
 // started. Only from the foreground: a program in the background takes no
 // terminal from anyone.
 void lead_a_group_for_the_command() {
+    undo.foreground_at_command = undo.fd >= 0 && in_the_foreground();  // for take_the_terminal_back
+    undo.stops_at_command = undo.stops;
     if (undo.leads_group || undo.fd < 0 || ::tcgetpgrp(undo.fd) != ::getpgrp()) return;
     const pid_t found = ::getpgrp();
     sigset_t previous;
@@ -494,32 +502,42 @@ void lead_a_group_for_the_command() {
 
 // A command that gave the terminal's foreground to a group of its own (a
 // job-control shell as interpreter, a tool that reads the terminal, or the
-// program for a stopped command, see hand_the_terminal_to) may end without
+// program for a stopped command, see go_on_after_a_stop) may end without
 // giving it back; the keys would then be the next read's EIO, or its
-// SIGTTIN. Only a job-control shell above the program, which took the
-// terminal when the program was stopped, keeps it: the program goes on in
-// the background then.
-void take_the_terminal_back() {
+// SIGTTIN. The program takes it back when it had it at the command's start
+// and was not stopped meanwhile, or when the group holding it is the
+// command's or has no process left. A shell that took the terminal while
+// the program (or its parent's job) was stopped keeps it: the program goes
+// on in the background, and stops at its next wait or drawing until "fg".
+void take_the_terminal_back(pid_t command) {
     if (undo.fd < 0) return;
     const pid_t foreground = ::tcgetpgrp(undo.fd);
     const pid_t own = ::getpgrp();
     if (foreground <= 0 || foreground == own) return;
-    const pid_t parents_group = ::getpgid(::getppid());
-    if (parents_group == foreground) return;
+    const bool left_alone = undo.foreground_at_command && undo.stops == undo.stops_at_command;
+    const bool nobody_there = ::kill(-foreground, 0) == -1 && errno == ESRCH;
+    if (!left_alone && !nobody_there && foreground != command) return;
+    // The shell that started the program, or the session's own shell (which
+    // stopped the job of the program's parent), keeps what it took.
+    if (::getpgid(::getppid()) == foreground || ::getpgid(::getsid(0)) == foreground) return;
     sigset_t previous;
     block_background_writes(previous);
     ::tcsetpgrp(undo.fd, own);
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-// Back in the parent's group, with the terminal, once the command has ended.
+// Back in the parent's group, with the terminal, once the command has ended:
+// a job of a shell again, which that shell stops and continues whole.
 // Where that group is gone, the program goes on leading its own.
 void return_to_the_found_group() {
     const pid_t found = undo.found_group;
     if (found <= 0) return;
     sigset_t previous;
     block_background_writes(previous);
-    if (::tcsetpgrp(undo.fd, found) == 0 && ::setpgid(0, found) == 0) undo.leads_group = 0;
+    // The terminal goes with the program only if the program has it: a shell
+    // that stopped the parent's job took it, and gives it back with "fg".
+    const bool has_foreground = in_the_foreground();
+    if ((!has_foreground || ::tcsetpgrp(undo.fd, found) == 0) && ::setpgid(0, found) == 0) undo.leads_group = 0;
     undo.found_group = 0;
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }

@@ -62,13 +62,14 @@ void add_ending_signals(sigset_t& signals);
 // Around a command, when the program does not lead its process group (a
 // parent without job control): a group of its own, the terminal's
 // foreground, for the command and all it starts; then the found group again.
+// The first also notes whether the program has the terminal's foreground.
 void lead_a_group_for_the_command();
 void return_to_the_found_group();
 
-// After a command: the terminal's foreground to the program's group again,
-// whoever took it, but for a job-control shell above the program that took
-// it while the program was stopped. SIGTTOU held meanwhile.
-void take_the_terminal_back();
+// After the command: the terminal's foreground to the program's group
+// again, whoever took it, but for a job-control shell above the program
+// that took it while the program was stopped. SIGTTOU held meanwhile.
+void take_the_terminal_back(pid_t command);
 
 // The signals whose handlers note_running_command must not miss (the ending
 // ones, the stops and the continue): blocked while a command starts.
