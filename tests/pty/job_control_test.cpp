@@ -298,6 +298,19 @@ TEST(JobControl, NothingTheProgramStartedOutlivesIt) {
     }
 }
 
+const std::string shell_prompt = "SHELL$ ";
+
+// An interactive bash on the terminal that the test types to, prompting
+// with shell_prompt, COMSPEC the interpreter for the programs it starts.
+pty_options interactive_bash(const std::string& interpreter) {
+    pty_options options;
+    options.arguments = {"/bin/bash", "--norc", "--noprofile", "-i"};
+    options.environment = test_environment();
+    options.environment.push_back("PS1=" + shell_prompt);
+    options.environment.push_back("COMSPEC=" + interpreter);
+    return options;
+}
+
 // The program as a job of an interactive bash that the test types to:
 // stopped from outside, sent on in the background with "bg", it draws
 // nothing over the shell's lines and stops at its next wait on the terminal;
@@ -315,16 +328,10 @@ TEST(JobControl, NothingIsDrawnFromTheBackgroundAndFgShowsTheScreenAtOnce) {
         {"the address prompt", "\r\r127.0", "アドレス:127.0", terminal_mode::tool},
         {"the pause", down + down + "\r\r", pause_prompt, terminal_mode::key},
     };
-    const std::string shell_prompt = "SHELL$ ";
     for (const place_case& place : places) {
         SCOPED_TRACE(place.name);
-        pty_options options;
-        options.arguments = {"/bin/bash", "--norc", "--noprofile", "-i"};
-        options.environment = test_environment();
-        options.environment.push_back("PS1=" + shell_prompt);
-        options.environment.push_back(std::string("COMSPEC=") + NETOMIRU_RECORDING_INTERPRETER);
         pty_session session;
-        ASSERT_TRUE(start_pty_session(session, options));
+        ASSERT_TRUE(start_pty_session(session, interactive_bash(NETOMIRU_RECORDING_INTERPRETER)));
         ASSERT_NO_FATAL_FAILURE(press_after(session, shell_prompt, std::string(NETOMIRU_PROGRAM) + "\r"));
         const pid_t program = program_of(session);
         ASSERT_GT(program, 0);
@@ -370,14 +377,8 @@ TEST(JobControl, TheShellKeepsTheTerminalItTookWhileTheParentsJobWasStopped) {
     const std::string interpreter = "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\necho waiting\nwhile [ ! -e '" + gate +
                                     "' ]; do /bin/sleep 0.01; done\necho ended\n";
     add_tool(tools, "interpreter", interpreter.c_str());
-    const std::string shell_prompt = "SHELL$ ";
-    pty_options options;
-    options.arguments = {"/bin/bash", "--norc", "--noprofile", "-i"};
-    options.environment = test_environment();
-    options.environment.push_back("PS1=" + shell_prompt);
-    options.environment.push_back("COMSPEC=" + tools.path + "/interpreter");
     pty_session session;
-    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_TRUE(start_pty_session(session, interactive_bash(tools.path + "/interpreter")));
     ASSERT_NO_FATAL_FAILURE(
         press_after(session, shell_prompt, "sh -c '" + std::string(NETOMIRU_PROGRAM) + "; echo NEXT $?'\r"));
     const pid_t program = program_of(session);
