@@ -7,6 +7,8 @@
 //   read  reads a line from /dev/tty without taking the terminal (so the
 //         terminal stops it with SIGTTIN until someone hands it over), and
 //         writes it back as "read [LINE]".
+// When NETOMIRU_TEST_GATE names a file, it first writes "waiting" and waits
+// for that file to exist.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -27,6 +29,11 @@ int main(int argc, char** argv) {
         if (tcsetpgrp(terminal, getpid()) != 0) return 4;
         std::printf("took the terminal\n");
         return 0;
+    }
+    if (const char* gate = std::getenv("NETOMIRU_TEST_GATE")) {
+        std::printf("waiting\n");
+        std::fflush(stdout);
+        while (access(gate, F_OK) != 0) usleep(10000);
     }
     std::printf("reading from group %d\n", static_cast<int>(getpid()));
     std::fflush(stdout);

@@ -406,4 +406,49 @@ TEST(JobControl, TheShellKeepsTheTerminalItTookWhileTheParentsJobWasStopped) {
     ASSERT_TRUE(wait_for_exit(session)) << session.output;
 }
 
+// A command that reads the terminal from a group of its own while the
+// program is in the background ("bg") is not handed the terminal then: the
+// command stays stopped, and the program's job stops too, as for a read of
+// its own, so that the shell reports it and neither uses the processor;
+// "fg" hands the terminal on to the command.
+TEST(JobControl, ACommandStoppedForTheTerminalWaitsForTheProgramsFg) {
+    const std::string gate = fresh_file_path("gate");
+    pty_options options = interactive_bash(NETOMIRU_GROUP_LEAVING_INTERPRETER);
+    options.environment.push_back("NETOMIRU_TEST_GROUP_ACTION=read");
+    options.environment.push_back("NETOMIRU_TEST_GATE=" + gate);
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, options));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, shell_prompt, std::string(NETOMIRU_PROGRAM) + "\r"));
+    const pid_t program = program_of(session);
+    ASSERT_GT(program, 0);
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", down + down + "\r\r"));
+    ASSERT_TRUE(wait_for_text(session, "waiting\r\n")) << session.output;
+    kill(program, SIGTSTP);
+    ASSERT_NO_FATAL_FAILURE(press_after(session, shell_prompt, "bg\r"));
+    ASSERT_TRUE(wait_for_text(session, shell_prompt)) << session.output;
+    std::FILE* opened = std::fopen(gate.c_str(), "w");
+    ASSERT_NE(opened, nullptr);
+    std::fclose(opened);
+    ASSERT_TRUE(wait_for_text(session, "reading from group ")) << session.output;
+    ASSERT_TRUE(wait_for_text(session, "\r\n")) << session.output;
+    const pid_t command_group =
+        static_cast<pid_t>(std::strtol(session.output.c_str() + session.output.rfind("group ") + 6, nullptr, 10));
+    ASSERT_GT(command_group, 0) << session.output;
+    ASSERT_TRUE(wait_for_modes(session, [&](const termios&) {
+        return process_state(command_group) == 'T' && process_state(program) == 'T';
+    })) << session.output;
+    EXPECT_EQ(tcgetpgrp(session.master), session.pid) << "the shell's terminal still";
+    send_bytes(session, "fg\r");
+    ASSERT_TRUE(wait_for_modes(session, [&](const termios&) { return tcgetpgrp(session.master) == command_group; }))
+        << "the command's group in the foreground after fg\n" << session.output;
+    send_bytes(session, "abc\r");
+    ASSERT_TRUE(wait_for_text(session, "read [abc]\r\n")) << session.output;
+    ASSERT_NO_FATAL_FAILURE(press_after(session, pause_prompt, "x"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "qq"));
+    ASSERT_TRUE(wait_for_text(session, shell_prompt)) << session.output;
+    send_bytes(session, "exit\r");
+    ASSERT_TRUE(wait_for_exit(session)) << session.output;
+    EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
+}
+
 }  // namespace

@@ -397,6 +397,28 @@ int open_terminal_device(int flags) {
     return retry_on_interrupt([&] { return ::open("/dev/tty", flags | O_NOCTTY | O_CLOEXEC); });
 }
 
+// A shell above the program can continue it in the foreground: its parent
+// is in another process group of the same session (a job-control shell's
+// job). Otherwise the group may be orphaned, and a stop of its own is not
+// carried out.
+bool a_shell_can_continue_the_program() {
+    const pid_t parent = ::getppid();
+    return ::getsid(parent) == ::getsid(0) && ::getpgid(parent) != ::getpgrp();
+}
+
+// Stops the program by the signal, whose handler gives the terminal back
+// first (the system carries the stop out unless the group is orphaned).
+// True once it goes on, when stopping it again is worth it: a shell there
+// continues it in the foreground. False, at once, when the signal was
+// ignored from the start or is blocked: no stop.
+bool stops_itself(int stop) {
+    if (!undo.handler_installed[stop]) return false;
+    sigset_t blocked;
+    if (::sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, stop) == 1) return false;
+    ::raise(stop);
+    return a_shell_can_continue_the_program();
+}
+
 }  // namespace
 
 bool open_terminal(std::string& reason) {
@@ -471,6 +493,12 @@ void go_on_after_a_stop(pid_t command, int stop) {
     if (group == ::getpgrp()) return;
     undo.group_waiting_for_terminal = group;
     hand_over_to_waiting_group();
+    // In the background the program's job waits for the terminal as the
+    // command does: it stops, as a read would stop it, and the shell's "fg"
+    // continues it, which hands the terminal on (take_terminal_again). A
+    // shell sends no continue to a job it thinks running.
+    while (undo.group_waiting_for_terminal > 0 && !in_the_foreground() && stops_itself(SIGTTIN)) {
+    }
 }
 
 // Started by a parent without job control (sh -c, a script), the program
@@ -572,29 +600,13 @@ void note_alternate_screen(bool on) {
     undo.alternate_screen_shown = undo.alternate_screen;
 }
 
-namespace {
-
-// A shell above the program can continue it in the foreground: its parent
-// is in another process group of the same session. Otherwise (an orphaned
-// group) the system carries out no stop of the program's own.
-bool a_shell_can_continue_the_program() {
-    const pid_t parent = ::getppid();
-    return ::getsid(parent) == ::getsid(0) && ::getpgid(parent) != ::getpgrp();
-}
-
-}  // namespace
-
 bool program_in_the_foreground() { return !undo.modes_changed || undo.fd < 0 || in_the_foreground(); }
 
 bool stop_in_the_background(int stop) {
-    if (program_in_the_foreground() || !undo.handler_installed[stop]) return false;  // ignored from the start: no stop
-    sigset_t blocked;
-    if (::sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, stop) == 1) return false;
-    // Its handler gives the terminal back and stops the program; continued
-    // in the background ("bg", kill -CONT), it stops again, as a read would.
-    do {
-        ::raise(stop);
-    } while (!in_the_foreground() && a_shell_can_continue_the_program());
+    if (program_in_the_foreground()) return false;
+    // Continued in the background ("bg", kill -CONT), it stops again, as a read would.
+    while (!in_the_foreground() && stops_itself(stop)) {
+    }
     return in_the_foreground();
 }
 

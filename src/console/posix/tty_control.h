@@ -52,7 +52,8 @@ void note_running_command(pid_t command);
 // The running command stopped by the signal stop: continued, or, stopped by
 // the terminal from a group of its own, handed the terminal's foreground
 // (at once, or when the program is in the foreground again) and continued
-// there. Never continued only to stop again.
+// there; in the background the program's job stops too until "fg". Never
+// continued only to stop again.
 void go_on_after_a_stop(pid_t command, int stop);
 
 // Every signal of the system whose default action ends the program: each
@@ -91,8 +92,9 @@ void note_alternate_screen(bool on);
 // terminal's foreground (a shell's "bg", or started with "&"): stops it by
 // the signal (SIGTTIN before a read or a wait, SIGTTOU before a drawing),
 // as the terminal stops a background job, again after each continue in the
-// background, and returns true once it is continued in the foreground.
-// False when it was in the foreground, or when no stop is carried out (an
+// background where a job-control shell is the parent, and returns true once
+// it is continued in the foreground. False when it was in the foreground,
+// or when no stop is carried out (the signal ignored from the start, an
 // orphaned process group): it goes on.
 bool stop_in_the_background(int stop);
 
