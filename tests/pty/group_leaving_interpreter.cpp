@@ -10,6 +10,7 @@
 // When NETOMIRU_TEST_GATE names a file, it first writes "waiting" and waits
 // for that file to exist.
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     if (const char* gate = std::getenv("NETOMIRU_TEST_GATE")) {
         std::printf("waiting\n");
         std::fflush(stdout);
-        while (access(gate, F_OK) != 0) usleep(10000);
+        while (access(gate, F_OK) != 0) poll(nullptr, 0, 10);
     }
     std::printf("reading from group %d\n", static_cast<int>(getpid()));
     std::fflush(stdout);
