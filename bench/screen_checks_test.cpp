@@ -5,6 +5,7 @@
 #include <string>
 
 #include "first_screen.h"
+#include "support/expected_screens.h"
 #include "support/expected_texts.h"
 
 namespace {
@@ -35,9 +36,9 @@ std::string with_crlf(const std::string& text) {
 // netomiru's menu by them: they must be the program's, as must the floor's screen.
 TEST(BenchMenu, IsTheProgramsMainMenu) {
     for (int marked = 0; marked < menu_item_count; ++marked) {
-        EXPECT_EQ(menu_screen(marked), clear + with_crlf(main_menu_screen(marked))) << marked;
+        EXPECT_PRED_FORMAT2(same_text, menu_screen(marked), clear + with_crlf(main_menu_screen(marked))) << marked;
     }
-    EXPECT_EQ(std::string(first_screen, sizeof first_screen - 1), to_alternate_screen + menu_screen(0));
+    EXPECT_PRED_FORMAT2(same_text, std::string(first_screen, sizeof first_screen - 1), to_alternate_screen + menu_screen(0));
 }
 
 TEST(NetomiruMenuComplete, OnlyTheWholeMenuWithTheRightMarkCounts) {

@@ -36,9 +36,11 @@ program="$work/root/usr/bin/netomiru"
 check "the program is executable" test -x "$program"
 check "the program has no .comment section" empty "$(readelf -S "$program" | grep -F ' .comment ' || true)"
 
-# Hardening: what hardening-check can tell from the program. Fortified
-# functions and stack clash probes show only where the code needs them (a
-# buffer of known size passed on, a frame larger than a page); that they were
+# Hardening: what hardening-check can tell from the program. The program's
+# reads are the checked ones: each buffer's size goes along to the one read
+# (src/console/posix/posix_calls.h), so a fortified function is found. Stack
+# clash probes show only where the code needs them (a frame larger than a
+# page); that they were
 # asked for shows in every compile command of the program's own sources.
 # The C++ runtime linked in (libstdc++.a) carries no control-flow marks, so
 # the linker leaves them out of the program even though its own code has them.
@@ -51,7 +53,7 @@ Position Independent Executable|yes
 Stack protected|yes
 Read-only relocations|yes
 Immediate binding|yes
-Fortify Source functions|(yes|no, only unprotected functions found)
+Fortify Source functions|yes
 Stack clash protection|(yes|unknown, no -fstack-clash-protection instructions found)
 EOF
 grep -E '"command": .*/src/' build/release/compile_commands.json >"$work/compile-commands"
@@ -84,18 +86,11 @@ check "copyright is machine-readable and names the MIT (Expat) licence" \
 check "changelog.gz's latest entry is version $version" \
   test "$(gzip -dc "$work/root/usr/share/doc/netomiru/changelog.gz" | head -n 1 | cut -d' ' -f2)" = "($version)"
 
-# lintian, info and pedantic tags included: no tag but one. An override
-# would go into the package with its reason; there is none, as the one tag
-# left is told apart here: hardening-no-fortify-functions comes where every
-# call of a function that glibc can fortify either is proved safe when
-# compiled or passes a pointer of unknown size (read, poll, memcpy of the
-# C++ library's own code): there is nothing left for a check at run time.
-# Fortification itself is on, as the compile commands above show.
+# lintian, info and pedantic tags included: no tag at all, and no override.
 if command -v lintian >/dev/null; then
   lintian --pedantic --display-info --display-experimental --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
   cat "$work/lintian.log"
-  check "lintian --pedantic --display-info reports no tag but hardening-no-fortify-functions" \
-    empty "$(grep -E '^[A-Z]: ' "$work/lintian.log" | grep -v '^I: netomiru: hardening-no-fortify-functions \[usr/bin/netomiru\]$' || true)"
+  check "lintian --pedantic --display-info reports no tag" empty "$(grep -E '^[A-Z]: ' "$work/lintian.log" || true)"
 else
   echo "skipped: lintian (not installed)"
 fi
@@ -142,6 +137,29 @@ check "man/man1 renders without warnings in the C locale" test ! -s "$work/page.
 head -n 5 "$work/page.err"
 check "man/man1 in the C locale shows the glosses of the menus' texts" \
   sh -c "grep -q '\[help for each command\]' '$work/page.txt' && grep -q '^ *\[is the server up\]' '$work/page.txt'"
+
+# The rendering's text, not only its warnings: the key lines read whole, in
+# the C locale and in UTF-8. A gloss or a macro that broke a paragraph (an
+# empty line after "netomiru") shows here. first_paragraph FILE HEADING:
+# the section's first paragraph, one line, blanks squeezed.
+first_paragraph() {
+  sed -n "/^$2\$/,/^\$/p" "$1" | sed '1d;$d' | tr -s ' \n' '  ' | sed 's/^ //;s/ $//'
+}
+starts_and_ends() { case $1 in "$2"*"$3") return 0 ;; esac; return 1; }
+expect_paragraph() {
+  paragraph=$(first_paragraph "$1" "$2")
+  check "$3: $2 reads \"$4 … $5\"" starts_and_ends "$paragraph" "$4" "$5"
+  printf "  %s\n" "$paragraph"
+}
+expect_paragraph "$work/page.txt" NAME "man/man1 in the C locale" "netomiru - run network commands from menus" "in Japanese"
+expect_paragraph "$work/page.txt" DESCRIPTION "man/man1 in the C locale" \
+  "netomiru is a full-screen, menu-driven console program, all in Japanese," "an about page explains the keys."
+expect_paragraph "$work/page.txt" "EXIT STATUS" "man/man1 in the C locale" "0 The program" "was left through its menus."
+MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$work/root/usr/share/man/man1/netomiru.1.gz" >"$work/page-utf8.txt" 2>/dev/null || true
+expect_paragraph "$work/page-utf8.txt" DESCRIPTION "man/man1 in UTF-8" \
+  "netomiru (ネトミル) is a full-screen, menu-driven console program, all in Japanese," "an about page explains the keys."
+MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$work/root/usr/share/man/ja/man1/netomiru.1.gz" >"$work/page-ja.txt" 2>/dev/null || true
+expect_paragraph "$work/page-ja.txt" 説明 "man/ja/man1" "ネトミル（netomiru）は、ネットワークコマンド（" "全画面メニュー式のコンソールプログラムです。"
 
 # Japanese lines are broken by hand in the page's source. A line that groff
 # had to break at 80 columns would not be broken at 200: compare the lines

@@ -11,6 +11,7 @@ check "scripts/install installs into a prefix" sh -c "'$root/scripts/install' --
 check "the program, both manual pages and the documents are installed" \
   test -x "$prefix/bin/netomiru" -a -f "$prefix/share/man/man1/netomiru.1.gz" -a -f "$prefix/share/man/ja/man1/netomiru.1.gz" \
   -a -f "$prefix/share/doc/netomiru/copyright"
+check "scripts/install says that the prefix's bin/ is not on PATH" grep -q "install-prefix/bin is not on PATH" "$work/install.out"
 check "the install list names the directories it made, and none that was there" \
   sh -c "grep -qx 'directory $prefix/share/doc' '$prefix/share/netomiru/installed' && ! grep -qx 'directory $prefix/share/man' '$prefix/share/netomiru/installed'"
 check "the build tree holds nothing of another user's after the install" \

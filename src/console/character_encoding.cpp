@@ -26,17 +26,18 @@ int character_length(character_encoding encoding, unsigned char lead) {
     return 1;
 }
 
-namespace {
-
-// The code point of a whole UTF-8 character, or -1 when it is broken.
 long utf8_code_point(std::string_view character) {
+    if (character.empty()) return -1;
     const auto lead = static_cast<unsigned char>(character[0]);
     const std::size_t length = static_cast<std::size_t>(character_length(character_encoding::utf8, lead));
-    if (length == 1 || character.size() != length) return -1;
+    if (length == 1) return character.size() == 1 && lead < 0x80 ? lead : -1;
+    if (character.size() != length) return -1;
     long code = lead & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(character[i]) & 0x3F);
     return code;
 }
+
+namespace {
 
 // The columns of a code point, from the table generated from the Unicode data.
 int code_point_width(long code) {

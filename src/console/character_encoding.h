@@ -26,3 +26,6 @@ int character_length(character_encoding encoding, unsigned char lead);
 // generated from the Unicode data (width_table.h), which the tests hold to
 // the C library's wcwidth.
 int display_width(character_encoding encoding, std::string_view character);
+
+// The code point of a whole UTF-8 character (ASCII included), or -1 when it is broken.
+long utf8_code_point(std::string_view character);

@@ -1,9 +1,11 @@
-// The README and the manual pages against the program's own menus (walked
-// through the scripted console, see program_menus.h): the command table and
-// the lists of commands in the README, and in both pages every menu entry,
-// every command line and the number of commands; every command has its help
-// page, in its own menu and in the help menu. A new screen that one of them forgets fails here,
-// naming the file.
+// The documents against the program's own menus (walked through the scripted
+// console, see support/program_menus.h): the command table and the lists of
+// commands in the README; in both manual pages every menu entry, every
+// command line, the list of commands in DESCRIPTION and the number of
+// commands; the package's description; the counts in the guides; the pseudo
+// console's walk; every command has its help page, in its own menu and in the
+// help menu. A new screen that one of them forgets fails here, naming the
+// file and the text it lacks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,7 @@
 #include <vector>
 
 #include "manual_page_text.h"
-#include "program_menus.h"
+#include "support/program_menus.h"
 
 namespace {
 
@@ -22,6 +24,10 @@ const std::string readme_path = NETOMIRU_DOC_DIR "/../README.md";
 const std::string english_page_path = NETOMIRU_DOC_DIR "/netomiru.1.in";
 const std::string japanese_page_path = NETOMIRU_DOC_DIR "/netomiru.ja.1.in";
 const std::string windows_readme_path = NETOMIRU_DOC_DIR "/../packaging/windows/README.txt";
+const std::string packaging_path = NETOMIRU_DOC_DIR "/../cmake/packaging.cmake";
+const std::string architecture_path = NETOMIRU_DOC_DIR "/ARCHITECTURE.md";
+const std::string developing_path = NETOMIRU_DOC_DIR "/DEVELOPING.md";
+const std::string pseudo_console_walk_path = NETOMIRU_DOC_DIR "/../tests/windows/pseudo_console_test.cpp";
 
 std::string file_text(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -99,11 +105,46 @@ std::vector<std::string> readme_faults(const std::string& readme) {
     return faults;
 }
 
-const char* const english_numbers[] = {"no", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
-const char* const japanese_numbers[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+const char* const english_numbers[] = {"no",    "one",  "two", "three",  "four",   "five",  "six",
+                                       "seven", "eight", "nine", "ten", "eleven", "twelve"};
+const char* const japanese_numbers[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九", "十", "十一", "十二"};
+
+// A count in words in a text: the phrase with the right number (the form's
+// "{}" replaced by it), and no other number in its place, since a count left
+// from before a screen was added reads wrong even beside the right one.
+std::vector<std::string> count_faults(const std::string& text, const std::string& form, std::size_t count, bool japanese) {
+    const auto& numbers = japanese ? japanese_numbers : english_numbers;
+    const auto with = [&](std::size_t number) {
+        std::string phrase = form;
+        return phrase.replace(phrase.find("{}"), 2, numbers[number]);
+    };
+    std::vector<std::string> faults;
+    if (count >= std::size(english_numbers)) return {"a count in words beyond twelve: " + with(0)};
+    const std::string compact = without_blanks(text);
+    if (compact.find(without_blanks(with(count))) == std::string::npos) faults.push_back(with(count));
+    for (std::size_t other = 0; other < std::size(english_numbers); ++other) {
+        // Japanese numbers are no words: 十 is the start of 十一, so the longer ones are taken out first.
+        std::string rest = compact;
+        for (std::size_t longer = std::size(english_numbers); japanese && longer-- > other + 1;) {
+            const std::string phrase = without_blanks(with(longer));
+            for (std::size_t at = rest.find(phrase); at != std::string::npos; at = rest.find(phrase)) rest.erase(at, phrase.size());
+        }
+        if (other != count && rest.find(without_blanks(with(other))) != std::string::npos)
+            faults.push_back("no other count: " + with(other));
+    }
+    return faults;
+}
+
+// The list of the commands as running text names them: "ping, tracert … and
+// nslookup", 「ping・tracert・…・nslookup」.
+std::string command_list(bool japanese, bool lower_case) {
+    const std::vector<std::string> names = command_names(lower_case);
+    return japanese ? joined(names, "・", "・") : joined(names, ", ", " and ");
+}
 
 // What a manual page must hold: every entry of every menu, every command
-// line ("address" for the typed one), and the number of commands in words.
+// line ("address" for the typed one), the list of the commands in
+// DESCRIPTION and in MENUS AND COMMANDS, and the number of commands in words.
 std::vector<std::string> page_faults(const std::string& page, bool japanese) {
     const program_menus& walked = menus();
     std::vector<std::string> phrases = walked.main.entries;
@@ -112,20 +153,43 @@ std::vector<std::string> page_faults(const std::string& page, bool japanese) {
         if (const std::size_t at = line.find(" X"); at != std::string::npos) line.replace(at, 2, " address");
         phrases.push_back(line);
     }
-    const std::vector<std::string> names = command_names(false);
-    phrases.push_back(japanese ? joined(names, "・", "・") : joined(names, ", ", " and "));
-    const std::size_t count = walked.command_menus.size();
-    if (count < std::size(english_numbers))
-        phrases.push_back(japanese ? std::string(japanese_numbers[count]) + "つのコマンド"
-                                   : std::string(english_numbers[count]) + " command");
+    phrases.push_back(command_list(japanese, false));
     std::vector<std::string> faults = missing(page_text(page), phrases);
-    // A count left from before a screen was added reads wrong even beside the right one.
-    const std::string compact = without_blanks(page_text(page));
-    for (std::size_t other = 0; other < std::size(english_numbers); ++other) {
-        const std::string stale = japanese ? std::string(japanese_numbers[other]) + "つのコマンド"
-                                           : std::string(english_numbers[other]) + "command";
-        if (other != count && compact.find(stale) != std::string::npos) faults.push_back("no other count: " + stale);
-    }
+    const std::string description = page_section(page, japanese ? "説明" : "DESCRIPTION");
+    for (const std::string& list : missing(page_text(description), {command_list(japanese, true)}))
+        faults.push_back((japanese ? "説明: " : "DESCRIPTION: ") + list);
+    for (const std::string& count :
+         count_faults(page_text(page), japanese ? "{}つのコマンド" : "{} command", walked.command_menus.size(), japanese))
+        faults.push_back(count);
+    return faults;
+}
+
+// The package's description (cmake/packaging.cmake): the list of the commands in both languages.
+std::vector<std::string> package_description_faults(const std::string& packaging) {
+    return missing(packaging, {command_list(false, true), "（" + command_list(true, true) + "）"});
+}
+
+// The guides' counts: ARCHITECTURE's command screens and help pages, the
+// benchmark's main menu in DEVELOPING (every entry of the program's).
+std::vector<std::string> architecture_faults(const std::string& architecture) {
+    std::vector<std::string> faults = count_faults(architecture, "{} command screens", menus().command_menus.size(), false);
+    for (const std::string& fault : count_faults(architecture, "{} help pages", menus().command_menus.size(), false))
+        faults.push_back(fault);
+    return faults;
+}
+
+std::vector<std::string> developing_faults(const std::string& developing) {
+    return count_faults(developing, "{} items", menus().main.entries.size(), false);
+}
+
+// The pseudo console's walk through every menu: each command's menu screen
+// opened, and the main menu back from the last entry before Quit (the about page).
+std::vector<std::string> walk_faults(const std::string& walk) {
+    std::vector<std::string> faults;
+    for (const std::string& name : command_names(true))
+        if (walk.find(name + "_menu_screen(") == std::string::npos) faults.push_back(name + "_menu_screen(");
+    const std::string back_from_about = "main_menu_screen(" + std::to_string(menus().main.entries.size() - 2) + ")";
+    if (walk.find(back_from_about) == std::string::npos) faults.push_back(back_from_about);
     return faults;
 }
 
@@ -171,6 +235,30 @@ TEST(Documents, EachManualPageNamesEveryEntryEveryCommandLineAndTheNumberOfComma
     }
 }
 
+TEST(Documents, ThePackageDescriptionListsEveryCommand) {
+    const std::string packaging = file_text(packaging_path);
+    ASSERT_FALSE(packaging.empty()) << "cannot read " << packaging_path;
+    EXPECT_TRUE(package_description_faults(packaging).empty())
+        << packaging_path << " (CPACK_DEBIAN_PACKAGE_DESCRIPTION) lacks:" << listed(package_description_faults(packaging));
+}
+
+TEST(Documents, TheGuidesCountTheScreensAndTheMainMenusEntries) {
+    const std::string architecture = file_text(architecture_path);
+    ASSERT_FALSE(architecture.empty()) << "cannot read " << architecture_path;
+    EXPECT_TRUE(architecture_faults(architecture).empty()) << architecture_path << " lacks:" << listed(architecture_faults(architecture));
+    const std::string developing = file_text(developing_path);
+    ASSERT_FALSE(developing.empty()) << "cannot read " << developing_path;
+    EXPECT_TRUE(developing_faults(developing).empty())
+        << developing_path << " (the benchmark's main menu) lacks:" << listed(developing_faults(developing));
+}
+
+TEST(Documents, ThePseudoConsoleWalkOpensEveryCommandMenu) {
+    const std::string walk = file_text(pseudo_console_walk_path);
+    ASSERT_FALSE(walk.empty()) << "cannot read " << pseudo_console_walk_path;
+    EXPECT_TRUE(walk_faults(walk).empty())
+        << pseudo_console_walk_path << " (PseudoConsole.EveryMenuAndPageAndOutWithStatusZero) lacks:" << listed(walk_faults(walk));
+}
+
 // The help texts: each command menu shows a page headed 「NAME」, and the help
 // menu has an entry naming the command that shows that same page.
 TEST(HelpTexts, EveryCommandHasItsPageInItsMenuAndInTheHelpMenu) {
@@ -194,6 +282,14 @@ TEST(HelpTexts, EveryCommandHasItsPageInItsMenuAndInTheHelpMenu) {
 
 // The checks themselves, on the real documents with one row or one entry left out.
 TEST(DocumentChecks, CatchARowOrAnEntryLeftOut) {
+    // Shown on documents that pass; while they fail, their own faults above say what to do.
+    const bool documents_pass = readme_faults(file_text(readme_path)).empty() &&
+                                page_faults(file_text(english_page_path), false).empty() &&
+                                page_faults(file_text(japanese_page_path), true).empty() &&
+                                package_description_faults(file_text(packaging_path)).empty() &&
+                                architecture_faults(file_text(architecture_path)).empty() &&
+                                walk_faults(file_text(pseudo_console_walk_path)).empty();
+    if (!documents_pass) GTEST_SKIP() << "the documents lack what the tests above name";
     std::string readme = file_text(readme_path);
     for (const std::string row : {"| `tracert -d X` |", "| `tracert -d X` |"}) readme.erase(readme.find(row), row.size());
     EXPECT_EQ(readme_faults(readme), std::vector<std::string>{"tracert -d X"});
@@ -207,9 +303,34 @@ TEST(DocumentChecks, CatchARowOrAnEntryLeftOut) {
     replace_all(page, entry, "");
     EXPECT_EQ(page_faults(page, false), std::vector<std::string>{entry});
 
+    // The count in words, whatever it is now, made one more.
+    const std::size_t count = menus().command_menus.size();
+    const std::string right = std::string(japanese_numbers[count]) + "つのコマンド";
+    const std::string wrong = std::string(japanese_numbers[count + 1]) + "つのコマンド";
     std::string counted = file_text(japanese_page_path);
-    replace_all(counted, "五つのコマンド", "六つのコマンド");
-    EXPECT_EQ(page_faults(counted, true), (std::vector<std::string>{"五つのコマンド", "no other count: 六つのコマンド"}));
+    replace_all(counted, right, wrong);
+    EXPECT_EQ(page_faults(counted, true), (std::vector<std::string>{right, "no other count: " + wrong}));
+
+    std::string described = file_text(english_page_path);
+    const std::string first = command_names(true).front();
+    described.replace(described.find(".BR " + first + " ,"), first.size() + 6, "");
+    EXPECT_EQ(page_faults(described, false), std::vector<std::string>{"DESCRIPTION: " + command_list(false, true)});
+
+    std::string packaging = file_text(packaging_path);
+    const std::string second = command_names(true)[1] + "・";
+    packaging.erase(packaging.find(second), second.size());
+    EXPECT_EQ(package_description_faults(packaging), std::vector<std::string>{"（" + command_list(true, true) + "）"});
+
+    const std::string architecture = file_text(architecture_path);
+    const std::string screens = std::string(english_numbers[count]) + " command screens";
+    std::string more_screens = architecture;
+    replace_all(more_screens, screens, std::string(english_numbers[count + 1]) + " command screens");
+    EXPECT_EQ(architecture_faults(more_screens),
+              (std::vector<std::string>{screens, "no other count: " + std::string(english_numbers[count + 1]) + " command screens"}));
+
+    std::string walk = file_text(pseudo_console_walk_path);
+    replace_all(walk, command_names(true).back() + "_menu_screen(", "other_menu_screen(");
+    EXPECT_EQ(walk_faults(walk), std::vector<std::string>{command_names(true).back() + "_menu_screen("});
 }
 
 }  // namespace

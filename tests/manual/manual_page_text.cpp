@@ -82,3 +82,14 @@ std::string page_text(const std::string& source) {
     return text;
 }
 
+
+std::string page_section(const std::string& source, const std::string& heading) {
+    std::istringstream lines(source);
+    std::string text;
+    bool inside = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(".SH ")) inside = line == ".SH " + heading;
+        if (inside) text += line + "\n";
+    }
+    return text;
+}

@@ -14,7 +14,7 @@
 
 #include "console/posix/pure/command_translation.h"
 #include "manual_page_text.h"
-#include "program_menus.h"
+#include "support/program_menus.h"
 
 namespace {
 
@@ -84,11 +84,24 @@ TEST_P(ManualPage, NamesEveryCommandLineAndEveryProgramRunForIt) {
     }
 }
 
-TEST_P(ManualPage, NamesThePackagesOfEveryTool) {
+// The section on packages names every tool the built-in interpreter may run
+// and every package it names for them, so a new command's tools are placed there too.
+TEST_P(ManualPage, ItsPackagesSectionNamesEveryToolAndEveryPackage) {
+    const bool japanese = std::string_view(GetParam()).find(".ja.") != std::string_view::npos;
+    const std::string heading = japanese ? "使うパッケージ" : "PACKAGES";
+    const std::string packages_section = page_text(page_section(file_text(GetParam()), heading));
+    ASSERT_FALSE(packages_section.empty()) << GetParam() << ": no section " << heading;
     for (const std::string& line : command_lines()) {
         SCOPED_TRACE(line);
-        for (const std::string& package : packages_of(*translate_command_line(line))) {
-            EXPECT_TRUE(names(text, package)) << package;
+        const command_translation translation = *translate_command_line(line);
+        for (const std::string& package : packages_of(translation)) {
+            EXPECT_TRUE(names(packages_section, package)) << GetParam() << ": " << heading << " does not name the package " << package;
+        }
+        for (const command_steps& steps : translation.alternatives) {
+            for (const program_arguments& arguments : steps) {
+                EXPECT_TRUE(names(packages_section, arguments.front()))
+                    << GetParam() << ": " << heading << " does not name the program " << arguments.front();
+            }
         }
     }
 }

@@ -11,6 +11,11 @@ struct conversion_case {
     std::string expected;
 };
 
+// A failure names the case, not its bytes.
+void PrintTo(const conversion_case& test, std::ostream* out) {
+    *out << testing::PrintToString(test.utf8) << " in " << test.codeset;
+}
+
 class ConvertText : public testing::TestWithParam<conversion_case> {};
 
 TEST_P(ConvertText, GivesTheExactBytes) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 
 #include "console/posix/posix_calls.h"
@@ -58,11 +59,12 @@ std::string call_name(posix_call call) {
     return names[static_cast<int>(call)];
 }
 
-ssize_t call_read(int fd, void* buffer, std::size_t count) {
+ssize_t call_read(int fd, void* buffer, std::size_t count, std::size_t buffer_size) {
     if (const scripted* failure = turn_of(posix_call::read)) {
         errno = failure->error;
         return -1;
     }
+    if (count > buffer_size) std::abort();  // as the checked read of the program does
     return ::read(fd, buffer, count);
 }
 

@@ -8,8 +8,11 @@
 #include <cerrno>
 
 #include "console/posix/spawn.h"
+#include "support/case_names.h"
 
 namespace {
+
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
 
 struct spawn_case {
     const char* name;

@@ -13,14 +13,18 @@
 #include <functional>
 #include <string>
 
+#include "console/posix/builtin_interpreter.h"
 #include "console/posix/native_tools.h"
 #include "console/posix/spawn.h"
 #include "console/posix/held_output.h"
 #include "console/posix/system_calls.h"
 #include "scripted_posix_calls.h"
 #include "stand_in_tools.h"
+#include "support/case_names.h"
 
 namespace {
+
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
 
 // A pipe whose ends close with the test.
 struct test_pipe {
@@ -62,7 +66,7 @@ void expect_a_byte_read(int read_calls) {
     test_pipe pipe;
     ASSERT_EQ(::write(pipe.write_end, "k", 1), 1);
     char byte = 0;
-    EXPECT_EQ(read_waiting(pipe.read_end, &byte, 1), 1);
+    EXPECT_EQ(read_waiting(pipe.read_end, &byte, 1, sizeof byte), 1);
     EXPECT_EQ(byte, 'k');
     EXPECT_EQ(count_of_calls(posix_call::read), read_calls);
 }
@@ -148,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       test_pipe pipe;
                       char byte = 0;
-                      EXPECT_EQ(read_waiting(pipe.read_end, &byte, 1), -1);
+                      EXPECT_EQ(read_waiting(pipe.read_end, &byte, 1, sizeof byte), -1);
                       EXPECT_EQ(errno, EIO);
                   }},
         seam_case{"read_once_interrupted_is_made_again", posix_call::read, 1, EINTR, 0,
@@ -156,14 +160,14 @@ INSTANTIATE_TEST_SUITE_P(
                       test_pipe pipe;
                       ASSERT_EQ(::write(pipe.write_end, "k", 1), 1);
                       char byte = 0;
-                      EXPECT_EQ(read_once(pipe.read_end, &byte, 1), 1);
+                      EXPECT_EQ(read_once(pipe.read_end, &byte, 1, sizeof byte), 1);
                       EXPECT_EQ(count_of_calls(posix_call::read), 2);
                   }},
         seam_case{"read_once_would_block_says_so_at_once", posix_call::read, 1, EAGAIN, 0,
                   [] {
                       test_pipe pipe;
                       char byte = 0;
-                      EXPECT_EQ(read_once(pipe.read_end, &byte, 1), -1);
+                      EXPECT_EQ(read_once(pipe.read_end, &byte, 1, sizeof byte), -1);
                       EXPECT_EQ(errno, EAGAIN);
                       EXPECT_EQ(count_of_calls(posix_call::poll), 0);
                   }},
@@ -222,7 +226,7 @@ TEST(HeldOutput, GoesOutBeforeAReadOrThePromptWaitsAndBeforeAProgramStarts) {
     reset_script();
     hold_output("[before the read]");
     char byte = 0;
-    EXPECT_EQ(read_waiting(input.read_end, &byte, 1), 1);
+    EXPECT_EQ(read_waiting(input.read_end, &byte, 1, sizeof byte), 1);
     const std::vector<posix_call> before_read = calls_made();
     reset_script();
     hold_output("[before the prompt's wait]");
@@ -244,6 +248,25 @@ TEST(HeldOutput, GoesOutBeforeAReadOrThePromptWaitsAndBeforeAProgramStarts) {
     EXPECT_EQ(before_prompt_wait.front(), posix_call::write) << call_name(before_prompt_wait.front());
     ASSERT_FALSE(before_start.empty());
     EXPECT_EQ(before_start.front(), posix_call::write) << call_name(before_start.front());
+}
+
+// The built-in "cls" writes nothing itself: its clear goes out in front of
+// the screen drawn after it, in the same write, so no terminal shows the
+// cleared screen alone.
+TEST(HeldOutput, TheClearOfClsAndTheScreenAfterItGoOutInOneWrite) {
+    test_pipe output;
+    const int saved_output = dup(STDOUT_FILENO);
+    ASSERT_EQ(dup2(output.write_end, STDOUT_FILENO), STDOUT_FILENO);
+    reset_script();
+    EXPECT_EQ(run_builtin_command("cls"), 0);
+    const int writes_by_cls = count_of_calls(posix_call::write);
+    EXPECT_TRUE(write_all(STDOUT_FILENO, "[the menu]"));
+    const int writes = count_of_calls(posix_call::write);
+    dup2(saved_output, STDOUT_FILENO);
+    close(saved_output);
+    EXPECT_EQ(writes_by_cls, 0);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(output.drained(), "\x1b[H\x1b[2J[the menu]");
 }
 
 // The built-in interpreter tells a lost status apart from a tool that could

@@ -215,6 +215,13 @@ TEST_P(PromptResize, ShowsTheWholePromptOnceOnTheNewWidth) {
     }
 }
 
+}  // namespace
+
+// A failure names the rule, not its bytes (found beside the enumeration, by its namespace).
+void PrintTo(resize_rule rule, std::ostream* out) { *out << (rule == resize_rule::rewrap ? "rewrap" : "keep rows"); }
+
+namespace {
+
 INSTANTIATE_TEST_SUITE_P(OnTerminals, PromptResize, testing::Values(resize_rule::keep_rows, resize_rule::rewrap),
                          [](const testing::TestParamInfo<resize_rule>& rule) {
                              return std::string(rule.param == resize_rule::rewrap ? "ThatRewrap" : "ThatKeepRows");
@@ -235,6 +242,58 @@ TEST(MenuResize, DrawsAWaitingMenuAgain) {
     // In the alternate screen, which keeps no scrollback: no clear erases the normal screen's.
     EXPECT_EQ(count_of(session, "\x1b[3J"), 0u);
     EXPECT_EQ(count_of(session, "\x1b[?1049h"), 1u) << "the menu drawn again where it was";
+}
+
+// Esc clears the line, a mouse report right behind it too; a paste long
+// after it is text whole, whatever it begins with and carries, its line
+// break a blank, and Enter runs it. A report (a click, a focus change, a
+// colour reply) never holds back a resize: the line is drawn again at once
+// on the new width.
+TEST(AddressPrompt, APasteIsTextAndAResizeAfterAReportIsDrawnAtOnce) {
+    const std::string record = fresh_file_path("commands");
+    pty_session session;
+    const int label_row = start_at_the_prompt(session, record);
+    ASSERT_FALSE(testing::Test::HasFailure());
+    type_and_expect(session, label_row, "junk", expected_line{"junk", 4});
+    // Esc while the mouse moves: the motion report right behind its ESC.
+    type_and_expect(session, label_row, "\x1b\x1b[<35;10;5M", expected_line{"", 0});
+    ASSERT_TRUE(collect_output_for(session, std::chrono::milliseconds(200)));  // past every bound after the ESC
+    type_and_expect(session, label_row, "\x1b[200~Oracle.test\r\n\x1b" "OF\x1b[201~",
+                    expected_line{"Oracle.test OF", 14});
+    type_and_expect(session, label_row, "\x7f\x7f\x7f", expected_line{"Oracle.test", 11});
+    int width = columns;
+    for (const std::string& report : {std::string("\x1b[<0;3;4M\x1b[<0;3;4m"), std::string("\x1b[I"),
+                                      std::string("\x1b]11;rgb:0000/0000/0000\x1b\\"), std::string("\x1b[200~\x1b[201~")}) {
+        SCOPED_TRACE(report.substr(1));
+        send_bytes(session, report);
+        ASSERT_TRUE(collect_output_for(session, std::chrono::milliseconds(50)));
+        width = width == columns ? 40 : columns;
+        const winsize size{rows, static_cast<unsigned short>(width), 0, 0};
+        ASSERT_EQ(::ioctl(session.master, TIOCSWINSZ, &size), 0);
+        session.searched_up_to = session.output.size();
+        ASSERT_TRUE(wait_for_text(session, "Oracle.test")) << "drawn again without a key";
+    }
+    send_bytes(session, "\r");
+    ASSERT_TRUE(wait_for_text(session, "なにかキーを押してください"));
+    EXPECT_EQ(file_lines(record).back(), "ping Oracle.test");
+}
+
+// Ctrl+D on an empty line and Ctrl+Z end the prompt alike: the input error
+// stands on the row below the label, which stays as it was.
+TEST(AddressPrompt, CtrlDAndCtrlZLeaveTheLabelsRowForTheInputError) {
+    for (const std::string& key : {std::string("\x04"), std::string("\x1a")}) {
+        SCOPED_TRACE(key == "\x04" ? "Ctrl+D" : "Ctrl+Z");
+        const std::string record = fresh_file_path("commands");
+        pty_session session;
+        const int label_row = start_at_the_prompt(session, record);
+        ASSERT_FALSE(testing::Test::HasFailure());
+        send_bytes(session, key);
+        ASSERT_TRUE(wait_for_text(session, "入力エラー"));
+        const std::vector<std::string> shown = screen_rows(screen_of(session, {}));
+        EXPECT_EQ(shown[static_cast<std::size_t>(label_row)], label);
+        EXPECT_TRUE(shown[static_cast<std::size_t>(label_row) + 1].starts_with("入力エラー"))
+            << shown[static_cast<std::size_t>(label_row) + 1];
+    }
 }
 
 // Pasted lines with characters of two columns and of none (an emoji, NFD

@@ -14,9 +14,12 @@
 #include "console/token_reader.h"
 #include "pty_session.h"
 #include "stand_in_tools.h"
+#include "support/case_names.h"
 #include "test_environment.h"
 
 namespace {
+
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
 
 pty_options driver(std::vector<std::string> steps, std::vector<std::string> extra_environment = {}) {
     pty_options options;
@@ -86,11 +89,12 @@ TEST(ReadToken, EditsItsOwnLineAndRunCommandDropsTheRest) {
     ASSERT_TRUE(wait_for_text(session, "token?\r\n"));
     ASSERT_TRUE(wait_for_modes(session, in_tool_mode_of(session)));
     send_bytes(session, "host.example  second word\r");
-    ASSERT_TRUE(wait_for_text(session, "host.example  second word\r\ntoken=host.example\r\n"));
+    ASSERT_TRUE(wait_for_text(session, paste_marks_on + "host.example  second word\r\n" + paste_marks_off +
+                                           "token=host.example\r\n"));
     ASSERT_TRUE(wait_for_text(session, "status=0\r\n"));
     ASSERT_TRUE(wait_for_text(session, "token?\r\n"));
     send_bytes(session, "\r  \rnext\r");
-    ASSERT_TRUE(wait_for_text(session, "\r\n  \r\nnext\r\ntoken=next\r\n"));
+    ASSERT_TRUE(wait_for_text(session, paste_marks_on + "\r\n  \r\nnext\r\n" + paste_marks_off + "token=next\r\n"));
     expect_ended_well(session);
 }
 
@@ -134,7 +138,7 @@ TEST_P(LineEditingOnATerminal, EchoesWhatTheLineKeeps) {
         ASSERT_TRUE(wait_for_text(session, piece.echo)) << session.output.substr(echo_start);
     }
     ASSERT_TRUE(wait_for_text(session, "token=" + c.token + "\r\n"));
-    EXPECT_EQ(session.output.substr(echo_start), echo + "token=" + c.token + "\r\n");
+    EXPECT_EQ(session.output.substr(echo_start), paste_marks_on + echo + paste_marks_off + "token=" + c.token + "\r\n");
     expect_ended_well(session);
     if (!locales.empty()) std::system(("rm -rf " + locales).c_str());
 }
@@ -143,12 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, LineEditingOnATerminal,
     testing::Values(
         echo_case{"full_width_erased_by_one_backspace_utf8", "C.UTF-8",
-                  {{"ab日", "ab日"}, {"\x7f", "\x1b[2D\x1b[J"}, {"\r", "\r\n"}}, "ab"},
+                  {{"ab日", "ab日"}, {"\x7f", "\x1b[3G\x1b[J"}, {"\r", "\r\n"}}, "ab"},
         echo_case{"full_width_erased_by_one_backspace_euc_jp", "ja_JP.eucJP",
-                  {{"ab\xc6\xfc", "ab\xc6\xfc"}, {"\x7f", "\x1b[2D\x1b[J"}, {"\r", "\r\n"}}, "ab"},
+                  {{"ab\xc6\xfc", "ab\xc6\xfc"}, {"\x7f", "\x1b[3G\x1b[J"}, {"\r", "\r\n"}}, "ab"},
         echo_case{"arrows_move_within_the_line", "C.UTF-8",
-                  {{"ac\x1b[Db", "ac\x1b[Dbc\x1b[D"}, {"\x1b[H\x1b[3~", "\x1b[2Dbc\x1b[J\x1b[2D"},
-                   {"\x1bOF!\r", "\x1b[2C!\r\n"}},
+                  {{"ac\x1b[Db", "ac\x1b[2Gbc\x1b[3G"}, {"\x1b[H\x1b[3~", "\x1b[Gbc\x1b[J\x1b[G"},
+                   {"\x1bOF!\r", "\x1b[3G!\r\n"}},
                   "bc!"},
         // Ctrl+Up, F2, F5, Alt+x, an unknown sequence, Ctrl+A: never echoed, nothing changed.
         echo_case{"other_keys_are_consumed_whole", "C.UTF-8",
@@ -156,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A Tab is white space, as from a pipe: the word ends there.
         echo_case{"tab_ends_the_word", "C.UTF-8", {{"a\tb\r", "a b\r\n"}}, "a"},
         echo_case{"escape_clears_the_line", "C.UTF-8",
-                  {{"abc", "abc"}, {"\x1b", "\x1b[3D\x1b[J"}, {"d\r", "d\r\n"}}, "d"},
-        echo_case{"ctrl_u_clears_the_line", "C.UTF-8", {{"ab\x15" "c\r", "ab\x1b[2D\x1b[Jc\r\n"}}, "c"},
+                  {{"abc", "abc"}, {"\x1b", "\x1b[G\x1b[J"}, {"d\r", "d\r\n"}}, "d"},
+        echo_case{"ctrl_u_clears_the_line", "C.UTF-8", {{"ab\x15" "c\r", "ab\x1b[G\x1b[Jc\r\n"}}, "c"},
         echo_case{"line_feed_ends_the_line_too", "C.UTF-8", {{"xy\n", "xy\r\n"}}, "xy"}),
     [](const testing::TestParamInfo<echo_case>& case_info) { return std::string(case_info.param.name); });
 
@@ -166,11 +170,11 @@ TEST(ReadToken, CtrlDEndsOnePromptOnlyAndUpRecallsAnEarlierLine) {
     ASSERT_TRUE(start_pty_session(session, driver({"token", "token", "token"})));
     ASSERT_TRUE(wait_for_text(session, "token?\r\n"));
     send_bytes(session, "\x04");  // Ctrl+D on an empty line
-    ASSERT_TRUE(wait_for_text(session, "token=<end>\r\ntoken?\r\n"));
+    ASSERT_TRUE(wait_for_text(session, paste_marks_on + "\r\n" + paste_marks_off + "token=<end>\r\ntoken?\r\n"));
     send_bytes(session, "first\r");
-    ASSERT_TRUE(wait_for_text(session, "token=first\r\ntoken?\r\n"));
+    ASSERT_TRUE(wait_for_text(session, paste_marks_off + "token=first\r\ntoken?\r\n"));
     send_bytes(session, "\x1b[A\r");
-    ASSERT_TRUE(wait_for_text(session, "first\r\ntoken=first\r\n"));
+    ASSERT_TRUE(wait_for_text(session, "first\r\n" + paste_marks_off + "token=first\r\n"));
     expect_ended_well(session);
 }
 
@@ -180,7 +184,7 @@ TEST(ReadToken, CtrlZDeliversWhatCameBeforeAndEndsTheInputForTheRun) {
     ASSERT_TRUE(wait_for_text(session, "token?\r\n"));
     send_bytes(session, "ab\x1a");
     // The next prompt ends at once; the key after it is read as a key.
-    ASSERT_TRUE(wait_for_text(session, "ab\r\ntoken=ab\r\ntoken?\r\ntoken=<end>\r\n"));
+    ASSERT_TRUE(wait_for_text(session, "ab\r\n" + paste_marks_off + "token=ab\r\ntoken?\r\ntoken=<end>\r\n"));
     send_bytes(session, "\r");
     ASSERT_TRUE(wait_for_text(session, "key=13\r\n"));
     expect_ended_well(session);

@@ -325,7 +325,7 @@ TEST(JobControl, NothingIsDrawnFromTheBackgroundAndFgShowsTheScreenAtOnce) {
     };
     const place_case places[] = {
         {"the main menu", "", "( )終了", terminal_mode::key},
-        {"the address prompt", "\r\r127.0", "アドレス:127.0", terminal_mode::tool},
+        {"the address prompt", "\r\r127.0", "127.0", terminal_mode::tool},  // the line typed so far
         {"the pause", down + down + "\r\r", pause_prompt, terminal_mode::key},
     };
     for (const place_case& place : places) {

@@ -15,9 +15,12 @@
 #include "pty_session.h"
 #include "recording_program.h"
 #include "stand_in_tools.h"
+#include "support/case_names.h"
 #include "test_environment.h"
 
 namespace {
+
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
 
 const std::string up = "\x1b[A";
 const std::string down = "\x1b[B";

@@ -57,10 +57,27 @@ TEST(ProgramInterrupt, CtrlCAtAnAddressPromptEndsTheProgram) {
     ASSERT_TRUE(start_pty_session(session, options));
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", "\r"));
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)目的のサーバーが稼働状態か調べる", "\r"));
-    ASSERT_TRUE(wait_for_text(session, "アドレス:"));
+    ASSERT_TRUE(wait_for_text(session, "アドレス:" + paste_marks_on));
     ASSERT_TRUE(wait_for_modes(session, in_tool_mode(session.modes_at_start)));
     send_bytes(session, "127.0.0\x03");
     expect_ended_by_signal_with_its_command(session);
+    // The shell gets the terminal without bracketed paste.
+    EXPECT_NE(session.output.find(paste_marks_off, session.output.rfind(paste_marks_on)), std::string::npos)
+        << session.output;
+}
+
+// A fatal signal sent to the program at the prompt: bracketed paste off too.
+TEST(ProgramInterrupt, AFatalSignalAtAnAddressPromptTurnsBracketedPasteOff) {
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, program_with(test_environment())));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", "\r"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)目的のサーバーが稼働状態か調べる", "\r"));
+    ASSERT_TRUE(wait_for_text(session, "アドレス:" + paste_marks_on));
+    send_bytes(session, "12");
+    ASSERT_TRUE(wait_for_text(session, "12"));
+    kill(session.pid, SIGTERM);
+    expect_ended_by_signal_with_its_command(session, SIGTERM);
+    EXPECT_NE(session.output.find(paste_marks_off, session.output.rfind("12")), std::string::npos) << session.output;
 }
 
 // The program on a terminal, COMSPEC naming a stand-in interpreter made of script.
@@ -251,6 +268,40 @@ TEST(ProgramUnderAPlainShell, ACommandReadsTheTerminal) {
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "qq"));
     ASSERT_TRUE(wait_for_text(session, "status 0\r\n")) << session.output;
     EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
+}
+
+// Keys typed ahead of a command that reads the terminal are the command's:
+// the program's read of Enter takes no byte behind it.
+TEST(ProgramUnderAPlainShell, ACommandReadsTheKeysTypedAheadOfIt) {
+    stand_in_directory tools;
+    add_tool(tools, "interpreter", "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\nread line\necho \"read [$line]\"\n");
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, program_under_a_plain_shell(tools.path + "/interpreter")));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", down + down));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "\rabc\n"));
+    ASSERT_TRUE(wait_for_text(session, "read [abc]\r\n")) << session.output;
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "「ipconfig」を実行しました。\r\n", "x"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "qq"));
+    ASSERT_TRUE(wait_for_text(session, "status 0\r\n")) << session.output;
+}
+
+// Enter sent as CR LF before a command that takes longer than the wait for
+// the LF: the LF, which came with the CR, is still the same Enter and does
+// not end the pause after the command.
+TEST(ProgramUnderAPlainShell, TheLfOfCrLfStaysPartOfEnterAfterASlowCommand) {
+    stand_in_directory tools;
+    add_tool(tools, "interpreter", "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\nsleep 0.2\necho \"slow command ran\"\n");
+    pty_session session;
+    ASSERT_TRUE(start_pty_session(session, program_under_a_plain_shell(tools.path + "/interpreter")));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", down + down));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "\r\n"));
+    // Had the LF ended the pause, this Enter would run the command again.
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "なにかキーを押してください", "\r"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "qq"));
+    ASSERT_TRUE(wait_for_text(session, "status 0\r\n")) << session.output;
+    EXPECT_EQ(count_of(session, "slow command ran"), 1u) << session.output;
 }
 
 TEST(ProgramEnd, AClosedStandardOutputEndsItBySigpipeWithTheTerminalAsFound) {

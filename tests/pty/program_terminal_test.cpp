@@ -69,7 +69,10 @@ TEST_P(AddressTypedAhead, RunsWholeAndOnceAfterItsEnter) {
         send_bytes(session, pieces[i]);
         address += pieces[i].substr(pieces[i].starts_with("\r") ? 1 : 0);
         session.searched_up_to = menu_end;
-        ASSERT_TRUE(wait_for_text(session, "アドレス:" + address)) << session.output.substr(menu_end);
+        std::string shown = "アドレス:";
+        shown += paste_marks_on;
+        shown += address;
+        ASSERT_TRUE(wait_for_text(session, shown)) << session.output.substr(menu_end);
         EXPECT_EQ(commands_besides_cls(record), std::vector<std::string>{}) << "ran before Enter";
     }
     send_bytes(session, pieces.back());
@@ -205,7 +208,7 @@ TEST(FoundModes, UnusualModesGiveTheSameScreensAndComeBackExactly) {
         {"ocrnl onocr onlret", [](termios& modes) { modes.c_oflag |= OCRNL | ONOCR | ONLRET; }},
     };
     const std::string sane = screens_of_a_ping_run({"sane", nullptr});
-    ASSERT_NE(sane.find("アドレス:host5\r\n"), std::string::npos) << sane;
+    ASSERT_NE(sane.find("アドレス:" + paste_marks_on + "host5\r\n" + paste_marks_off), std::string::npos) << sane;
     for (const found_mode_case& found : cases) {
         SCOPED_TRACE(found.name);
         EXPECT_EQ(screens_of_a_ping_run(found), sane);
@@ -263,19 +266,22 @@ TEST(StopAndContinue, GiveTheTerminalBackAndTakeItAgain) {
     ASSERT_TRUE(wait_for_modes(session, in_key_mode_as_found));
 
     // At the address prompt: tool mode before the stop and after it, the line still being typed.
+    // Bracketed paste is off while the shell has the terminal, on again at the prompt.
     send_bytes(session, "\r\r12");
-    ASSERT_TRUE(wait_for_text(session, "アドレス:12"));
+    ASSERT_TRUE(wait_for_text(session, "アドレス:" + paste_marks_on + "12"));
     ASSERT_TRUE(wait_for_modes(session, in_tool_mode_as_found));
+    const std::size_t before_stop = session.output.size();
     kill(program, SIGTSTP);
     ASSERT_TRUE(wait_for_modes(session, stopped));
     ASSERT_TRUE(wait_for_text(session, leave_alternate_screen));
     EXPECT_FALSE(on_alternate_screen(screen_of(session, options))) << "the shell's screen while stopped";
+    EXPECT_NE(session.output.find(paste_marks_off, before_stop), std::string::npos) << "bracketed paste off for the shell";
     session.searched_up_to = session.output.size();
     kill(program, SIGCONT);
     ASSERT_TRUE(wait_for_modes(session, in_tool_mode_as_found));
     ASSERT_TRUE(wait_for_text(session, enter_alternate_screen)) << "back on the program's screen";
     ASSERT_TRUE(wait_for_text(session, screen_clear)) << session.output;
-    ASSERT_TRUE(wait_for_text(session, "アドレス:12")) << "the prompt again, with the line so far";
+    ASSERT_TRUE(wait_for_text(session, "アドレス:12" + paste_marks_on)) << "the prompt again, with the line so far";
     send_bytes(session, "7.0.0.1\r");
     ASSERT_TRUE(wait_for_text(session, "「tracert 127.0.0.1」を実行しました。\r\n"));
     ASSERT_NO_FATAL_FAILURE(press_after(session, pause_prompt, "x"));

@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -97,6 +101,94 @@ void read_terminal(pty_session& session) {
     const std::size_t had = session.output.size();
     if (!read_available(session.master, session.output)) session.output_ended = true;
     if (session.output.size() > had) session.last_output_at = steady::now();
+}
+
+// Whether the program has settled: it and every process below it wait for
+// nothing the test does not do next. Each process either waits for a child
+// (the leader of a job, the program while a command runs is not: its child
+// is still working), or blocks without a time limit in a read or a poll of
+// the terminal alone; no signal is pending for any of them, and no typed
+// byte waits in the terminal for them. Read from /proc (the call each is
+// in, its descriptors, its pending signals); where /proc does not tell, the
+// program counts as busy and a wait runs to its deadline as before.
+std::string proc_text(pid_t pid, const char* name) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/" + name);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<pid_t> children_of(pid_t pid) {
+    std::istringstream listed(proc_text(pid, ("task/" + std::to_string(pid) + "/children").c_str()));
+    std::vector<pid_t> children;
+    for (pid_t child = 0; listed >> child;) children.push_back(child);
+    return children;
+}
+
+bool is_terminal(pid_t pid, long long fd, const std::string& terminal) {
+    char target[256];
+    const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+    const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+    if (length <= 0) return false;
+    // The program reads the terminal through /dev/tty, which is this terminal for every process of the session.
+    const std::string opened(target, static_cast<std::size_t>(length));
+    return opened == terminal || opened == "/dev/tty";
+}
+
+// The descriptors of a poll the process is in, read from its memory.
+bool polls_terminal_alone(pid_t pid, unsigned long long fds_at, unsigned long long count, const std::string& terminal) {
+    if (count == 0 || count > 8) return false;
+    pollfd fds[8];
+    const int memory = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+    if (memory < 0) return false;
+    const auto size = static_cast<ssize_t>(count * sizeof(pollfd));
+    const bool read_whole = pread(memory, fds, static_cast<std::size_t>(size), static_cast<off_t>(fds_at)) == size;
+    close(memory);
+    return read_whole && std::all_of(fds, fds + count, [&](const pollfd& fd) { return is_terminal(pid, fd.fd, terminal); });
+}
+
+// No signal pending that the process does not block.
+bool no_signal_pending(pid_t pid) {
+    std::istringstream status(proc_text(pid, "status"));
+    unsigned long long pending = 0;
+    unsigned long long blocked = 0;
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) pending |= std::stoull(line.substr(7), nullptr, 16);
+        if (line.starts_with("SigBlk:")) blocked = std::stoull(line.substr(7), nullptr, 16);
+    }
+    return (pending & ~blocked) == 0;
+}
+
+bool process_waits_for_the_test(pid_t pid, const std::string& terminal) {
+    std::istringstream call(proc_text(pid, "syscall"));
+    long long number = -1;
+    unsigned long long arguments[3] = {};
+    if (!(call >> number >> std::hex >> arguments[0] >> arguments[1] >> arguments[2])) return false;
+    if (!no_signal_pending(pid)) return false;
+    const std::vector<pid_t> children = children_of(pid);
+    if (number == SYS_wait4 || number == SYS_waitid) {
+        return !children.empty() && std::all_of(children.begin(), children.end(), [&](pid_t child) {
+            return process_waits_for_the_test(child, terminal);
+        });
+    }
+    if (!children.empty()) return false;
+    if (number == SYS_read) return is_terminal(pid, static_cast<long long>(arguments[0]), terminal);
+#ifdef SYS_poll
+    if (number == SYS_poll)
+        return static_cast<int>(arguments[2]) < 0 && polls_terminal_alone(pid, arguments[0], arguments[1], terminal);
+#endif
+    if (number == SYS_ppoll) return arguments[2] == 0 && polls_terminal_alone(pid, arguments[0], arguments[1], terminal);
+    return false;
+}
+
+// Typed bytes the terminal still holds for the program.
+bool typed_bytes_waiting(const std::string& terminal) {
+    const int slave = open(terminal.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (slave < 0) return true;
+    int waiting = 0;
+    const bool known = ioctl(slave, FIONREAD, &waiting) == 0;
+    close(slave);
+    return !known || waiting > 0;
 }
 
 std::chrono::milliseconds left_until(steady::time_point end) {
@@ -200,6 +292,7 @@ void send_bytes(pty_session& session, std::string_view bytes) {
         }
         if (written <= 0) return;
         bytes.remove_prefix(static_cast<std::size_t>(written));
+        session.last_input_at = steady::now();
     }
 }
 
@@ -226,24 +319,53 @@ bool collect_output_for(pty_session& session, std::chrono::milliseconds span) {
     return false;
 }
 
+bool program_settled(pty_session& session) {
+    if (session.exited || session.pid <= 0 || session.master < 0 || session.output_ended) return false;
+    const char* const name = ptsname(session.master);
+    if (name == nullptr) return false;
+    const std::string terminal = name;
+    return !typed_bytes_waiting(terminal) && process_waits_for_the_test(session.pid, terminal);
+}
+
+namespace {
+
+// After a round of collecting output: whether the program has stayed settled
+// for settle_span, with no output and nothing typed meanwhile. Then what it
+// shows stays, and what a wait waits for is not coming.
+bool settled_long_enough(pty_session& session, std::size_t output_before, steady::time_point& settled_since) {
+    if (session.output.size() != output_before || steady::now() - session.last_input_at < settle_span ||
+        !program_settled(session)) {
+        settled_since = {};
+        return false;
+    }
+    if (settled_since == steady::time_point{}) settled_since = steady::now();
+    return steady::now() - settled_since >= settle_span;
+}
+
+}  // namespace
+
 bool wait_for_text(pty_session& session, std::string_view text, std::chrono::milliseconds deadline) {
     const auto end = steady::now() + deadline;
+    steady::time_point settled_since{};
     for (;;) {
         if (std::size_t at = session.output.find(text, session.searched_up_to); at != std::string::npos) {
             session.searched_up_to = at + text.size();
             return true;
         }
         if (steady::now() >= end) return false;
+        const std::size_t had = session.output.size();
         if (!collect_output_for(session, left_until(end)) && session.output.find(text, session.searched_up_to) ==
                                                                   std::string::npos)
             return false;
+        if (settled_long_enough(session, had, settled_since)) return false;
     }
 }
 
 bool wait_for_exit(pty_session& session, std::chrono::milliseconds deadline) {
     const auto end = steady::now() + deadline;
-    while (collect_output_for(session, left_until(end))) {
-        if (steady::now() >= end) return false;
+    steady::time_point settled_since{};
+    for (std::size_t had = session.output.size(); collect_output_for(session, left_until(end)); had = session.output.size()) {
+        if (steady::now() >= end || settled_long_enough(session, had, settled_since)) return false;
     }
     return true;
 }

@@ -18,6 +18,12 @@
 // what it waits for has happened.
 inline constexpr std::chrono::milliseconds default_deadline{20000};
 
+// How long the program must stay settled (see program_settled), with no
+// output and nothing typed, before a wait gives up on what it waits for: the
+// terminal hands typed bytes on to the program a moment after they are
+// written, so a state seen once could be a moment too early.
+inline constexpr std::chrono::milliseconds settle_span{500};
+
 struct pty_options {
     std::vector<std::string> arguments;    // the program's path first
     std::vector<std::string> environment;  // "NAME=value": the program's whole environment
@@ -50,6 +56,7 @@ struct pty_session {
     std::string error_output;
     bool output_ended = false;  // the terminal gives no more output
     std::chrono::steady_clock::time_point last_output_at{};  // when the latest output came
+    std::chrono::steady_clock::time_point last_input_at{};   // when bytes were last typed
     std::chrono::steady_clock::time_point started_at{};      // with timed_start
     rusage resources{};  // what the program used, once exited (ru_maxrss: its peak resident set, KiB)
     bool own_job = false;
@@ -71,13 +78,21 @@ bool start_pty_session(pty_session& session, const pty_options& options);
 // Types the bytes.
 void send_bytes(pty_session& session, std::string_view bytes);
 
+// Whether the program and the processes below it wait for the test alone:
+// for input on the terminal (a read, or a poll of it without a time limit)
+// with no typed byte and no signal on its way, or for a child that does.
+// False where /proc does not tell.
+bool program_settled(pty_session& session);
+
 // Waits until text appears in the output after the previous match, and moves
-// past it. Returns false at the deadline or when the program has ended
-// without writing it.
+// past it. Returns false at the deadline, when the program has ended without
+// writing it, or as soon as the program has settled (settle_span) without it:
+// what it shows then stays, so a failure shows at once, not at the deadline.
 bool wait_for_text(pty_session& session, std::string_view text,
                    std::chrono::milliseconds deadline = default_deadline);
 
-// Waits until the program has ended, collecting its output meanwhile.
+// Waits until the program has ended, collecting its output meanwhile; false
+// at the deadline, or as soon as the program has settled (it is not ending).
 bool wait_for_exit(pty_session& session, std::chrono::milliseconds deadline = default_deadline);
 
 // Waits at most span for output, collects it, and notes whether the program

@@ -29,6 +29,11 @@ const std::string& home_directory();
 // A path in the run's directory that does not exist yet.
 std::string fresh_file_path(const std::string& name);
 
+// Bracketed paste, on while the prompt edits its line and off before
+// anything else is drawn or run.
+inline const std::string paste_marks_on = "\x1b[?2004h";
+inline const std::string paste_marks_off = "\x1b[?2004l";
+
 // The file's lines, without their line breaks; none when it does not exist.
 std::vector<std::string> file_lines(const std::string& path);
 

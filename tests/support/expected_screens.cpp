@@ -79,6 +79,18 @@ void write_rows(std::ostream& out, const std::string* shown, const std::string* 
     }
 }
 
+// A screen's name in a list of screens: its first row of text, not a rule
+// (a menu's title, a page's heading), so a failure says which screen differs.
+std::string screen_name(const std::string* screen) {
+    for (const std::string_view row : rows_of(screen))
+        if (!row.empty() && row.find_first_not_of('-') != std::string_view::npos) {
+            std::string name = " ";
+            name += row_as_text(row);
+            return name;
+        }
+    return "";
+}
+
 // Which sign stands for which side.
 constexpr const char* legend = "differ; their rows as text, - the first, + the second:\n";
 
@@ -102,14 +114,15 @@ testing::AssertionResult same_text(const char* shown_expression, const char* exp
     for (std::size_t i = 0; i < std::max(shown.size(), expected.size()); ++i) {
         const std::string* shown_screen = i < shown.size() ? &shown[i] : nullptr;
         const std::string* expected_screen = i < expected.size() ? &expected[i] : nullptr;
+        const std::string name = screen_name(expected_screen != nullptr ? expected_screen : shown_screen);
         if (shown_screen != nullptr && expected_screen != nullptr && *shown_screen == *expected_screen) {
-            out << "screen " << i << ": the same\n";
+            out << "screen " << i << name << ": the same\n";
             continue;
         }
         const char* const only = shown_screen == nullptr      ? ", expected only"
                                  : expected_screen == nullptr ? ", shown only"
                                                               : "";
-        out << "screen " << i << only << ":\n";
+        out << "screen " << i << name << only << ":\n";
         write_rows(out, shown_screen, expected_screen);
     }
     return testing::AssertionFailure() << out.str();

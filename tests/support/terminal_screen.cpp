@@ -210,7 +210,12 @@ std::size_t legacy_character(screen_encoding encoding, std::string_view bytes, i
 }
 
 std::size_t next_character(const terminal_screen& screen, std::string_view bytes, int& width) {
-    if (screen.encoding == screen_encoding::utf8) return utf8_character(bytes, width);
+    if (screen.encoding == screen_encoding::utf8) {
+        const std::size_t length = utf8_character(bytes, width);
+        const int own = length > 0 && screen.own_width != nullptr ? screen.own_width(bytes.substr(0, length)) : -1;
+        if (own >= 0) width = own;
+        return length;
+    }
     return legacy_character(screen.encoding, bytes, width);
 }
 

@@ -49,6 +49,9 @@ struct terminal_screen {
     std::vector<std::string> history;  // the normal screen's rows scrolled off its top, oldest first, as screen_rows
     // While the alternate screen is shown: the normal screen, its cursor as saved.
     std::vector<terminal_screen> hidden_normal_screen;
+    // A terminal that counts some UTF-8 characters its own way (an emoji
+    // sequence drawn as one picture): their columns, or -1 for the program's own.
+    int (*own_width)(std::string_view character) = nullptr;
 };
 
 terminal_screen blank_screen(int rows, int columns, screen_encoding encoding = screen_encoding::utf8,

@@ -14,6 +14,8 @@
 
 namespace {
 
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
+
 const std::string host_prompt = "目的のサーバーアドレスを入力してください。（例:www.example.com)\nアドレス:";
 const std::string ip_prompt = "解決したいサーバーIPアドレスを入力してください。（例:192.0.2.1)\nIP:";
 const std::string route_by_ip_prompt = "目的のサーバーアドレスを入力してください（例:www.example.com)\nアドレス:";

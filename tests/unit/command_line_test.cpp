@@ -41,6 +41,11 @@ struct character_case {
     bool accepted;
 };
 
+// A failure names the case, not its bytes.
+void PrintTo(const character_case& test, std::ostream* out) {
+    *out << testing::PrintToString(test.address) << (test.accepted ? " accepted" : " refused");
+}
+
 class AddressCharacters : public testing::TestWithParam<character_case> {};
 
 TEST_P(AddressCharacters, OnlyLettersDigitsDotHyphenUnderscoreAndColonPass) {

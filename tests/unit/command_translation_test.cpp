@@ -2,12 +2,16 @@
 // the native programs it becomes, the choice among them and the lines shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "console/posix/pure/command_translation.h"
+#include "support/program_menus.h"
 
 namespace {
 
@@ -47,6 +51,38 @@ TEST(CommandTranslation, EveryCommandLineOfTheProgramBecomesItsNativePrograms) {
         std::optional<command_translation> translation = translate_command_line(test.line);
         ASSERT_TRUE(translation.has_value());
         EXPECT_EQ(translation->alternatives, test.expected);
+    }
+}
+
+std::vector<std::string> words_of(const std::string& line) {
+    std::istringstream stream(line);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;) words.push_back(word);
+    return words;
+}
+
+// Whether a case's line is a menu's command line, any one word standing for the typed address.
+bool is_case_of(const std::string& case_line, const std::string& menu_line, const std::string& placeholder) {
+    const std::vector<std::string> case_words = words_of(case_line);
+    const std::vector<std::string> menu_words = words_of(menu_line);
+    if (case_words.size() != menu_words.size()) return false;
+    for (std::size_t i = 0; i < case_words.size(); ++i)
+        if (menu_words[i] != placeholder && menu_words[i] != case_words[i]) return false;
+    return true;
+}
+
+// The table above against the program: every command line its menus run (walked
+// through the scripted console) has a row, so that a new screen's line is checked too.
+TEST(CommandTranslation, EveryCommandLineTheMenusRunHasACase) {
+    const std::string placeholder = "ADDRESS";
+    const std::vector<std::string> lines = walk_program_menus(placeholder).command_lines;
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) {
+        const bool has_case = std::any_of(std::begin(translation_cases), std::end(translation_cases),
+                                          [&](const translation_case& test) { return is_case_of(test.line, line, placeholder); });
+        EXPECT_TRUE(has_case) << "tests/unit/command_translation_test.cpp: translation_cases has no row for \""
+                              << line << "\", a command line of the menus (" << placeholder
+                              << " standing for any address)";
     }
 }
 

@@ -38,16 +38,16 @@ TEST(SameText, ControlCharactersAndMissingRowsStayVisible) {
     EXPECT_NE(message.find("   2 - extra\n"), std::string::npos) << message;
 }
 
-TEST(SameText, ScreensThatDifferAreNamedByTheirPlace) {
+TEST(SameText, ScreensThatDifferAreNamedByTheirPlaceAndFirstRow) {
     const std::vector<std::string> shown = {marked_ping, marked_ping};
     const std::vector<std::string> expected = {marked_ping, marked_tracert, marked_ping};
     const testing::AssertionResult result = same_text("screens()", "expected", shown, expected);
     ASSERT_FALSE(result);
     const std::string message = result.message();
     EXPECT_NE(message.find("screens() (2 screens) and expected (3)"), std::string::npos) << message;
-    EXPECT_NE(message.find("screen 0: the same\nscreen 1:\n"), std::string::npos) << message;
+    EXPECT_NE(message.find("screen 0 ネトミル: the same\nscreen 1 ネトミル:\n"), std::string::npos) << message;
     EXPECT_NE(message.find("   2 + ( )PING\n"), std::string::npos) << message;
-    EXPECT_NE(message.find("screen 2, expected only:\n   1 + ネトミル\n"), std::string::npos) << message;
+    EXPECT_NE(message.find("screen 2 ネトミル, expected only:\n   1 + ネトミル\n"), std::string::npos) << message;
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 namespace {
 
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
+
 struct fixed_case {
     const char* name;
     void (*screen)();

@@ -13,6 +13,8 @@
 
 namespace {
 
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
+
 TEST(HelpMenu, EachEntryShowsThePageOfTheCommandItNames) {
     const std::vector<std::string>* const pages_in_menu_order[] = {
         &ping_help_pieces, &tracert_help_pieces, &ipconfig_help_pieces, &netstat_help_pieces, &nslookup_help_pieces,

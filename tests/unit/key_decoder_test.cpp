@@ -10,6 +10,8 @@
 
 namespace {
 
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
+
 std::vector<int> drain(key_decoder& decoder) {
     std::vector<int> codes;
     for (int code = 0; take_key_code(decoder, code);) codes.push_back(code);
@@ -44,10 +46,10 @@ TEST_P(KeyDecoder, GivesTheSameCodesWhenEveryByteComesInItsOwnRead) {
     std::vector<int> codes;
     for (char byte : c.bytes) {
         decode_key_byte(decoder, static_cast<unsigned char>(byte));
-        decode_key_pause(decoder, escape_timeout_ms - 1);
+        decode_key_pause(decoder, 29);
         for (int code : drain(decoder)) codes.push_back(code);
     }
-    decode_key_pause(decoder, escape_timeout_ms);
+    decode_key_pause(decoder, 30);
     for (int code : drain(decoder)) codes.push_back(code);
     EXPECT_EQ(codes, c.codes);
 }
@@ -378,6 +380,18 @@ const std::vector<sequence_case> report_cases = {
     // The marks of a bracketed paste give nothing; what it carries is text.
     sequence_case{"bracketed_paste", esc + "[200~" + "Oracle" + esc + "[201~", {'O', 'r', 'a', 'c', 'l', 'e'}},
     sequence_case{"bracketed_paste_of_q", esc + "[200~q" + esc + "[201~", {'q'}},
+    // Whatever a paste carries is text: escape sequences, an ESC, a start mark.
+    sequence_case{"paste_carrying_a_sequence", esc + "[200~a" + esc + "[Bb" + esc + "[201~", {'a', '[', 'B', 'b'}},
+    sequence_case{"paste_carrying_a_start_mark", esc + "[200~" + esc + "[200~a" + esc + "[201~",
+                  {'[', '2', '0', '0', '~', 'a'}},
+    sequence_case{"paste_carrying_most_of_the_end_mark", esc + "[200~x" + esc + "[201y" + esc + "[20" + esc + "[201~",
+                  {'x', '[', '2', '0', '1', 'y', '[', '2', '0'}},
+    // A line break in a paste is one blank (CR LF too), never Enter.
+    sequence_case{"paste_with_line_breaks", esc + "[200~a\r\nb\nc\rd\r\re" + esc + "[201~",
+                  {'a', ' ', 'b', ' ', 'c', ' ', 'd', ' ', ' ', 'e'}},
+    sequence_case{"paste_with_tab_and_control_bytes", esc + "[200~a\tb\x03\x7f\x01\bc" + esc + "[201~", {'a', 9, 'b', 'c'}},
+    sequence_case{"paste_of_japanese", esc + "[200~\xe3\x81\x82" + esc + "[201~", {-29, -127, -126}},
+    sequence_case{"paste_then_enter", esc + "[200~a\r" + esc + "[201~\r", {'a', ' ', 13}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Reports, KeyDecoder, testing::ValuesIn(report_cases), by_case_name());
@@ -410,6 +424,23 @@ TEST(KeyDecoderReports, SplitAfterTheirEscapeGiveOnlyTheEscKey) {
     }
 }
 
+TEST(KeyDecoderReports, RightBehindTheEscKeyGiveTheEscKeyFirst) {
+    // No terminal puts an ESC before a report: ESC and then a report, at
+    // once or at any pause, is the Esc key and then the report.
+    for (const sequence_case& c : report_cases) {
+        for (int pause : {0, 1, 29, 30, 99, 100, 1000}) {
+            key_decoder decoder;
+            decode_key_byte(decoder, 0x1b);
+            decode_key_pause(decoder, pause);
+            for (char byte : c.bytes) decode_key_byte(decoder, static_cast<unsigned char>(byte));
+            decode_key_pause(decoder, 1000);
+            std::vector<int> expected{27};
+            expected.insert(expected.end(), c.codes.begin(), c.codes.end());
+            EXPECT_EQ(drain(decoder), expected) << c.name << " " << pause << " ms after the ESC";
+        }
+    }
+}
+
 TEST(KeyDecoderReports, ParametersWithoutEndTakeNoMoreMemory) {
     // "ESC [" and parameter bytes that never end: held in a bounded string,
     // and still one key no menu acts on when the final byte comes.
@@ -429,8 +460,8 @@ TEST(KeyDecoderStream, KeysTypedAheadComeOutInOrder) {
 TEST(KeyDecoderStream, FunctionKeysNeverLeakTheirLetter) {
     // F2 is "ESC O Q" and Shift+F2 "ESC [ 1 ; 2 Q": none may give "Q", "q" or
     // Enter when a slow link cuts it into reads shorter apart than the
-    // window, anywhere, or cuts it after its ESC (or ESC ESC) for any time
-    // and the rest comes at once.
+    // window, anywhere, or cuts it after its ESC (or ESC ESC) for less than
+    // 100 ms and the rest comes at once.
     for (const std::string& bytes :
          {esc + "OQ", esc + "[1;2Q", esc + "[12~", esc + "Oq", esc + esc + "OQ", esc + "[113;3u", esc + "[27;5;113~",
           esc + "[>1;2Q", esc + "[13;5u", esc + "[1;130Q", esc + "[113;3:1u", esc + "[57414;3u"}) {
@@ -439,8 +470,8 @@ TEST(KeyDecoderStream, FunctionKeysNeverLeakTheirLetter) {
         SCOPED_TRACE("sequence " + spelled);
         for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
             const bool only_escapes_before_the_cut = bytes.find_first_not_of(esc) >= cut;
-            for (int pause : {came_together_ms, escape_timeout_ms - 1, escape_timeout_ms, 80, 5000}) {
-                if (!only_escapes_before_the_cut && pause >= escape_timeout_ms) continue;
+            for (int pause : {0, 1, 29, 30, 80, 99}) {
+                if (!only_escapes_before_the_cut && pause >= 30) continue;
                 key_decoder decoder;
                 std::vector<int> codes;
                 for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -460,16 +491,16 @@ TEST(KeyDecoderStream, FunctionKeysNeverLeakTheirLetter) {
     }
 }
 
-TEST(KeyDecoderTimeout, LoneEscapeWaitsFiftyMilliseconds) {
+TEST(KeyDecoderTimeout, LoneEscapeWaitsThirtyMilliseconds) {
     key_decoder decoder;
     int code = -1;
     decode_key_byte(decoder, 0x1b);
     EXPECT_TRUE(escape_pending(decoder));
     EXPECT_FALSE(take_key_code(decoder, code));
-    decode_key_pause(decoder, 49);
+    decode_key_pause(decoder, 29);
     EXPECT_FALSE(take_key_code(decoder, code));
     EXPECT_TRUE(escape_pending(decoder));
-    decode_key_pause(decoder, 50);
+    decode_key_pause(decoder, 30);
     ASSERT_TRUE(take_key_code(decoder, code));
     EXPECT_EQ(code, 27);
     EXPECT_FALSE(escape_pending(decoder));
@@ -484,7 +515,7 @@ TEST(KeyDecoderTimeout, ASequenceEndsWhenItStallsForTheWindow) {
         std::vector<int> codes;
     };
     for (const stall_case& c :
-         {stall_case{escape_timeout_ms - 1, {0, 141}}, stall_case{escape_timeout_ms, {0, unknown, 'A'}}}) {
+         {stall_case{29, {0, 141}}, stall_case{30, {0, unknown, 'A'}}}) {
         key_decoder decoder;
         for (char byte : esc + "[1;5") decode_key_byte(decoder, static_cast<unsigned char>(byte));
         EXPECT_TRUE(escape_pending(decoder));
@@ -513,15 +544,15 @@ TEST(KeyDecoderTimeout, WhatThePlatformWaitsFor) {
         bool pending, lone;
     };
     for (const wait_case& c : {wait_case{esc, 0, true, true}, wait_case{esc + esc, 0, true, false},
-                               wait_case{esc + "[", escape_timeout_ms, true, false},
-                               wait_case{esc + "O", escape_timeout_ms, true, false},
-                               wait_case{esc + esc, escape_timeout_ms, true, true},
+                               wait_case{esc + "[", 30, true, false},
+                               wait_case{esc + "O", 30, true, false},
+                               wait_case{esc + esc, 30, true, true},
                                wait_case{esc + "[", 0, true, false}, wait_case{esc + "[1;", 0, true, false},
                                wait_case{esc + "q", 0, false, false},
-                               wait_case{esc + "x", escape_timeout_ms, false, false},
-                               wait_case{esc + "[1", escape_timeout_ms, false, false},
+                               wait_case{esc + "x", 30, false, false},
+                               wait_case{esc + "[1", 30, false, false},
                                wait_case{esc + "]", 0, true, false}, wait_case{esc + "]1", 0, false, false},
-                               wait_case{esc + "[M", 0, false, false}, wait_case{esc, escape_timeout_ms, false, false},
+                               wait_case{esc + "[M", 0, false, false}, wait_case{esc, 30, false, false},
                                wait_case{"\r", 0, false, false}}) {
         key_decoder decoder;
         decode_key_byte(decoder, static_cast<unsigned char>(c.bytes[0]));
@@ -570,32 +601,50 @@ INSTANTIATE_TEST_SUITE_P(
         // The ESC came alone and was the Esc key; the rest of its sequence,
         // which comes at once, gives nothing more, so one key press stays one key.
         timed_case{"f2_after_a_stalled_escape", {{esc, 80}, {"OQ", 1000}}, {27}},
-        timed_case{"f2_long_after_a_stalled_escape", {{esc, 5000}, {"OQ", 1000}}, {27}},
+        timed_case{"f2_just_within_the_bound", {{esc, 99}, {"OQ", 1000}}, {27}},
+        timed_case{"f2_told_at_the_window_then_within_the_bound", {{esc, 30}, {"", 99}, {"OQ", 1000}}, {27}},
         timed_case{"shift_f2_after_a_stalled_escape", {{esc, 80}, {"[1;2Q", 1000}}, {27}},
         timed_case{"up_after_a_stalled_escape", {{esc, 80}, {"[A", 1000}}, {27}},
         timed_case{"linux_f1_after_a_stalled_escape", {{esc, 80}, {"[[A", 1000}}, {27}},
         timed_case{"alt_q_report_after_a_stalled_escape", {{esc, 80}, {"[113;3u", 1000}}, {27}},
         timed_case{"rxvt_alt_up_stalled_after_both_escapes", {{esc + esc, 80}, {"[A", 1000}}, {0, 1}},
         timed_case{"enter_breaking_the_rest", {{esc, 80}, {"[\r", 1000}}, {27, 13}},
-        timed_case{"escape_told_late_then_the_rest", {{esc, 60}, {"", 5000}, {"OQ", 1000}}, {27}},
+        // From 100 ms after the ESC on, bytes are what they are, however they come.
+        timed_case{"rest_at_the_bound_is_text", {{esc, 100}, {"OQ", 1000}}, {27, 'O', 'Q'}},
+        timed_case{"rest_told_at_the_window_then_at_the_bound", {{esc, 30}, {"", 100}, {"OQ", 1000}}, {27, 'O', 'Q'}},
+        timed_case{"rest_long_after_the_escape", {{esc, 60}, {"", 5000}, {"OQ", 1000}}, {27, 'O', 'Q'}},
         // The LF of CR LF comes within the window, or it is Enter again (Ctrl+J).
-        timed_case{"lf_soon_after_cr", {{"\r", escape_timeout_ms - 1}, {"\n", 1000}}, {13}},
-        timed_case{"lf_long_after_cr", {{"\r", escape_timeout_ms}, {"\n", 1000}}, {13, 13}},
+        timed_case{"lf_soon_after_cr", {{"\r", 29}, {"\n", 1000}}, {13}},
+        timed_case{"lf_long_after_cr", {{"\r", 30}, {"\n", 1000}}, {13, 13}},
         // A rest that stalls for the window once it began has ended there.
         timed_case{"rest_stalled_after_it_began",
-                   {{esc, 80}, {"[1;", escape_timeout_ms}, {"5A", 1000}},
+                   {{esc, 80}, {"[1;", 30}, {"5A", 1000}},
                    {27, '5', 'A'}},
         // A fresh ESC is always a new key.
         timed_case{"rxvt_alt_up_stalled_after_its_first_escape", {{esc, 60}, {esc + "[A", 1000}}, {27, 0, 72}},
         timed_case{"escape_pressed_twice", {{esc, 80}, {esc, 80}}, {27, 27}},
-        timed_case{"escape_pressed_twice_then_the_rest", {{esc, 80}, {esc, 1000}, {"OQ", 1000}}, {27, 27}},
+        timed_case{"escape_pressed_twice_then_the_rest", {{esc, 80}, {esc, 99}, {"OQ", 1000}}, {27, 27}},
+        timed_case{"escape_pressed_twice_then_text", {{esc, 80}, {esc, 1000}, {"OQ", 1000}}, {27, 27, 'O', 'Q'}},
         timed_case{"a_key_between_ends_the_wait", {{esc, 80}, {"x", 80}, {"OQ", 1000}}, {27, 'x', 'O', 'Q'}},
         // Within the window, "O" and what follows at once cannot be told from
         // the rest of a sequence: they give nothing, the letters after them do.
-        timed_case{"paste_within_the_window", {{esc, 80}, {"Oracle", 1000}}, {27, 'a', 'c', 'l', 'e'}},
+        timed_case{"paste_within_the_bound", {{esc, 99}, {"Oracle", 1000}}, {27, 'a', 'c', 'l', 'e'}},
+        timed_case{"paste_at_the_bound", {{esc, 100}, {"Oracle", 1000}}, {27, 'O', 'r', 'a', 'c', 'l', 'e'}},
+        timed_case{"paste_a_second_after_escape",
+                   {{esc, 1000}, {"Oracle.test", 1000}},
+                   {27, 'O', 'r', 'a', 'c', 'l', 'e', '.', 't', 'e', 's', 't'}},
+        timed_case{"paste_after_the_escape_told_at_the_window_then_a_second",
+                   {{esc, 30}, {"", 1000}, {"[Oracle", 1000}},
+                   {27, '[', 'O', 'r', 'a', 'c', 'l', 'e'}},
         // A bracketed paste after Esc is text whole.
         timed_case{"bracketed_paste_after_escape",
                    {{esc, 80}, {esc + "[200~Oracle" + esc + "[201~", 1000}},
+                   {27, 'O', 'r', 'a', 'c', 'l', 'e'}},
+        timed_case{"bracketed_paste_that_stalls",
+                   {{esc + "[200~Orac", 5000}, {"le\r" + esc + "[201~", 1000}},
+                   {'O', 'r', 'a', 'c', 'l', 'e', ' '}},
+        timed_case{"bracketed_paste_right_after_escape",
+                   {{esc + esc + "[200~Oracle" + esc + "[201~", 1000}},
                    {27, 'O', 'r', 'a', 'c', 'l', 'e'}}),
     by_case_name());
 
@@ -609,8 +658,15 @@ INSTANTIATE_TEST_SUITE_P(
                     'o', 'm'}},
         timed_case{"omron_typed_after_escape", typed(esc + "OMRON", 120), {27, 'O', 'M', 'R', 'O', 'N'}},
         timed_case{"bracket_typed_after_escape", typed(esc + "[A", 100), {27, '[', 'A'}},
-        timed_case{"o_typed_after_escape_then_q", {{esc, 80}, {"O", came_together_ms}, {"q", 1000}},
+        // "O" and a byte behind it 1 ms apart were typed; 0 ms apart they came together.
+        timed_case{"o_typed_after_escape_then_q", {{esc, 80}, {"O", 1}, {"q", 1000}},
                    {27, 'O', 'q'}},
+        timed_case{"o_and_q_together_after_escape", {{esc, 80}, {"O", 0}, {"q", 1000}}, {27}},
+        // Inside a multiplexer that holds an ESC 10 ms, a key typed 60 ms
+        // after Esc comes about 50 ms after it: from 30 ms on it is a key of its own.
+        timed_case{"letter_29_ms_after_escape_is_alt", {{esc, 29}, {"x", 1000}}, {0, 45}},
+        timed_case{"letter_30_ms_after_escape", {{esc, 30}, {"x", 1000}}, {27, 'x'}},
+        timed_case{"down_50_ms_after_escape", {{esc, 50}, {esc + "[B", 1000}}, {27, 0, 80}},
         timed_case{"letter_typed_after_escape", {{esc, 80}, {"q", 1000}}, {27, 'q'}},
         timed_case{"down_80_ms_after_escape", {{esc, 80}, {esc + "[B", 1000}}, {27, 0, 80}},
         timed_case{"down_450_ms_after_escape", {{esc, 450}, {esc + "[B", 1000}}, {27, 0, 80}},
@@ -623,8 +679,8 @@ INSTANTIATE_TEST_SUITE_P(
         // (the PC keyboard gives Alt+[ no code); the next key counts.
         timed_case{"alt_bracket_then_q", {{esc + "[", 1000}, {"q", 1000}}, {0, unknown, 'q'}},
         timed_case{"alt_o_then_q", {{esc + "O", 1000}, {"q", 1000}}, {0, 24, 'q'}},
-        timed_case{"alt_o_then_q_at_the_window", {{esc + "O", escape_timeout_ms}, {"q", 1000}}, {0, 24, 'q'}},
-        timed_case{"o_then_q_within_the_window_is_keypad_1", {{esc + "O", escape_timeout_ms - 1}, {"q", 1000}}, {'1'}},
+        timed_case{"alt_o_then_q_at_the_window", {{esc + "O", 30}, {"q", 1000}}, {0, 24, 'q'}},
+        timed_case{"o_then_q_within_the_window_is_keypad_1", {{esc + "O", 29}, {"q", 1000}}, {'1'}},
         timed_case{"rxvt_alt_then_alt_bracket", {{esc + esc + "[", 1000}, {"q", 1000}}, {0, unknown, 'q'}},
         timed_case{"linux_prefix_stalled", {{esc + "[[", 1000}, {"q", 1000}}, {0, unknown, 'q'}},
         timed_case{"alt_shift_p_then_q", {{esc + "P", 1000}, {"q", 1000}}, {0, 25, 'q'}},
@@ -641,15 +697,15 @@ TEST(KeyDecoderTimeout, HowLongAPauseMatters) {
         int matters_ms;
     };
     for (const pause_case& c :
-         {pause_case{"q", 0, 0}, pause_case{esc, 0, escape_timeout_ms}, pause_case{esc + esc, 0, escape_timeout_ms},
-          pause_case{"\r", 0, escape_timeout_ms}, pause_case{"\r\n", 0, 0}, pause_case{"\n", 0, 0},
-          pause_case{"\r", escape_timeout_ms, 0}, pause_case{esc, escape_timeout_ms, 0},
-          pause_case{esc + "O", escape_timeout_ms, came_together_ms},
-          pause_case{esc + "]", escape_timeout_ms, came_together_ms},
-          pause_case{esc + "P", escape_timeout_ms, 0},
-          pause_case{esc + "[1", escape_timeout_ms, escape_timeout_ms}, pause_case{esc + "[", 0, escape_timeout_ms},
-          pause_case{esc + "[M", 0, escape_timeout_ms}, pause_case{esc + "]0;", 0, escape_timeout_ms},
-          pause_case{esc + "x", escape_timeout_ms, 0}}) {
+         {pause_case{"q", 0, 0}, pause_case{esc, 0, 30}, pause_case{esc + esc, 0, 30},
+          pause_case{"\r", 0, 30}, pause_case{"\r\n", 0, 0}, pause_case{"\n", 0, 0},
+          pause_case{"\r", 30, 0}, pause_case{esc, 30, 100}, pause_case{esc, 99, 100}, pause_case{esc, 100, 0},
+          pause_case{esc + "O", 30, 1},
+          pause_case{esc + "]", 30, 1},
+          pause_case{esc + "P", 30, 0},
+          pause_case{esc + "[1", 30, 30}, pause_case{esc + "[", 0, 30},
+          pause_case{esc + "[M", 0, 30}, pause_case{esc + "]0;", 0, 30},
+          pause_case{esc + "x", 30, 0}}) {
         key_decoder decoder;
         decode_key_byte(decoder, static_cast<unsigned char>(c.bytes[0]));
         decode_key_pause(decoder, c.pause_after_first_byte);

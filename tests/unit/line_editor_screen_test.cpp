@@ -12,11 +12,14 @@
 
 #include "console/line_breaks.h"
 #include "console/terminal/line_editor.h"
+#include "support/case_names.h"
 #include "support/editor_keys.h"
 #include "support/plain_prompt.h"
 #include "support/terminal_screen.h"
 
 namespace {
+
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
 
 using namespace editor_keys;
 
@@ -209,6 +212,99 @@ TEST(PromptScreen, TheSameWidthAgainWritesNothing) {
     EXPECT_EQ(echo, "");
     change_width(prompt.editor, 0, echo);  // unknown: 80
     EXPECT_EQ(echo, "");
+}
+
+// A resize that keeps the width (only the height changed) may end the
+// pending wrap behind a full row, as xterm does: nothing is drawn again,
+// and the next characters still go to the next row, which the editor
+// breaks itself.
+TEST(PromptScreen, AResizeToTheSameWidthThatEndsThePendingWrapChangesNothing) {
+    prompt_on_screen prompt = start_prompt(80);
+    type_and_check(prompt, typed_keys::bytes(std::string(71, 'a')), "up to the last column");
+    ASSERT_EQ(prompt.editor.terminal_cursor.column, 80);
+    resize(prompt, 80);
+    type_and_check(prompt, "bc", "after the resize");
+}
+
+// Where the screen is not held whole (below a command's output), a resize
+// draws the label and the line again from the row the cursor's rows began
+// on. A terminal that rewraps its rows when it narrows splits the rows
+// above the cursor's: their first parts stay above the new drawing, as they
+// cannot be told from the rows above the label, which are never erased.
+TEST(PromptScreen, ANarrowerRewrappingTerminalKeepsTheRowsAboveTheCursorsRow) {
+    prompt_on_screen prompt = start_prompt(80);
+    prompt.screen.on_resize = resize_rule::rewrap;
+    type_and_check(prompt, typed_keys::bytes(longest_address), "typed at 80");
+    resize_screen(prompt.screen, 40);
+    const std::vector<std::string> rewrapped = screen_rows(prompt.screen);
+    std::string echo;
+    change_width(prompt.editor, 40, echo);
+    feed_screen(prompt.screen, crlf_line_breaks(echo));
+    // The label and the 122 characters on 40 columns: 9 + 31, 40, 40, 11.
+    const std::string whole = label + longest_address;
+    const std::size_t label_bytes = label.size();
+    const std::vector<std::string> drawn = {whole.substr(0, label_bytes + 31), longest_address.substr(31, 40),
+                                            longest_address.substr(71, 40), longest_address.substr(111)};
+    const std::vector<std::string> rows = screen_rows(prompt.screen);
+    ASSERT_EQ(prompt.screen.column, 11);
+    const int first = prompt.screen.row - 3;
+    ASSERT_GE(first, 0);
+    for (int row = 0; row < first; ++row)
+        EXPECT_EQ(rows[static_cast<std::size_t>(row)], rewrapped[static_cast<std::size_t>(row)]) << "row " << row;
+    for (std::size_t row = 0; row < drawn.size(); ++row)
+        EXPECT_EQ(rows[static_cast<std::size_t>(first) + row], drawn[row]) << "row " << row << " of the prompt";
+    for (std::size_t row = static_cast<std::size_t>(first) + drawn.size(); row < rows.size(); ++row)
+        EXPECT_EQ(rows[row], "") << "row " << row;
+}
+
+// Terminals that draw an emoji sequence as one picture give it other
+// columns than the editor counts (kitty: a skin-toned emoji and a family
+// two, a heart with the emoji selector two), and a terminal in a CJK locale
+// may draw East Asian ambiguous characters two columns wide. Typed behind
+// the label, passed with Left, a letter put before it, Home, Right, Delete,
+// the line cleared and typed again: the label and the rows above stay
+// whole, and the line cleared shows exactly what was typed then.
+TEST(PromptScreen, ATerminalThatCountsAClusterItsOwnWayKeepsTheLabelAndTheRowsAbove) {
+    const struct {
+        const char* name;
+        std::string cluster;
+        int (*own_width)(std::string_view character);
+    } cases[] = {
+        {"skin tone drawn within its emoji", "\U0001F44D\U0001F3FD",
+         [](std::string_view character) { return character == "\U0001F3FD" ? 0 : -1; }},
+        {"heart made wide by the emoji selector", "\u2764\uFE0F",
+         [](std::string_view character) { return character == "\uFE0F" ? 1 : -1; }},
+        {"family drawn as one", "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+         [](std::string_view character) { return character == "\U0001F469" || character == "\U0001F467" ? 0 : -1; }},
+        {"flag drawn in one column", "\U0001F1EF\U0001F1F5",
+         [](std::string_view character) { return character == "\U0001F1F5" ? 0 : -1; }},
+        // mlterm in a Japanese locale: East Asian ambiguous characters two columns wide.
+        {"ambiguous characters drawn two columns wide", "\u2460\u25CB\u2605\u03B1",
+         [](std::string_view character) {
+             return character == "\u2460" || character == "\u25CB" || character == "\u2605" || character == "\u03B1" ? 2 : -1;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt_on_screen prompt = start_prompt(80);
+        prompt.screen.own_width = c.own_width;
+        const std::vector<std::string> above = screen_rows(prompt.prompt_only);
+        const auto label_and_above_whole = [&] {
+            const std::vector<std::string> rows = screen_rows(prompt.screen);
+            const auto row = static_cast<std::size_t>(prompt.label_row);
+            EXPECT_TRUE(std::equal(rows.begin(), rows.begin() + prompt.label_row, above.begin()));
+            EXPECT_TRUE(rows[row].starts_with(label)) << rows[row];
+        };
+        for (const typed_keys& keys :
+             {typed_keys::bytes("1" + c.cluster + "2"), left, left, typed_keys("x"), home, right, right, delete_key}) {
+            for (int code : keys.codes) press(prompt, code);
+            label_and_above_whole();
+        }
+        for (int code : typed_keys("\x15ok").codes) press(prompt, code);  // Ctrl+U, then "ok"
+        label_and_above_whole();
+        EXPECT_EQ(screen_rows(prompt.screen)[static_cast<std::size_t>(prompt.label_row)], label + "ok");
+        EXPECT_EQ(prompt.screen.column, 9 + 2);  // behind the label's 9 columns and "ok"
+    }
 }
 
 }  // namespace

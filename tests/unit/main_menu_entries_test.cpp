@@ -12,6 +12,8 @@
 
 namespace {
 
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
+
 struct sub_menu_case {
     const char* name;
     int main_entry;

@@ -11,6 +11,8 @@
 
 namespace {
 
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
+
 // What the three-entry menu's actions do, given by each test.
 std::function<void(int entry)> performing;
 

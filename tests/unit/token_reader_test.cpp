@@ -10,6 +10,8 @@
 
 namespace {
 
+using case_printing::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by the case type
+
 struct lines_fixture {
     std::deque<std::string> lines;
     int reads = 0;

@@ -60,6 +60,9 @@ std::string size_name(const testing::TestParamInfo<console_size>& size) {
     return std::to_string(size.param.columns) + "x" + std::to_string(size.param.rows);
 }
 
+// A failure names the size, not its bytes.
+void PrintTo(const console_size& size, std::ostream* out) { *out << size.columns << "x" << size.rows; }
+
 // The program in a pseudo console, and the screen its output makes.
 struct console_session {
     pseudo_console_run run;

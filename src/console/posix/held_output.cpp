@@ -66,19 +66,19 @@ bool write_all(int fd, std::string_view data) {
     return write_whole(fd, data);
 }
 
-ssize_t read_waiting(int fd, void* buffer, std::size_t count) {
+ssize_t read_waiting(int fd, void* buffer, std::size_t count, std::size_t buffer_size) {
     for (;;) {
         // Again after each interruption: a SIGCONT ends the wait so that the
         // screen is shown again.
         before_waiting(fd);
-        const ssize_t got = read_or_wait_until_ready(fd, buffer, count);
+        const ssize_t got = read_or_wait_until_ready(fd, buffer, count, buffer_size);
         if (got >= 0 || (errno != EINTR && !would_block(errno))) return got;
     }
 }
 
-ssize_t read_once(int fd, void* buffer, std::size_t count) {
+ssize_t read_once(int fd, void* buffer, std::size_t count, std::size_t buffer_size) {
     before_waiting(fd);
-    return read_retried(fd, buffer, count);
+    return read_retried(fd, buffer, count, buffer_size);
 }
 
 // A wait that the program's stop in the background ended: interrupted.

@@ -27,11 +27,11 @@ bool write_all(int fd, std::string_view data);
 
 // Reads at most count bytes from fd, waiting for them even when fd does not
 // wait itself. What read returns: 0 at the end, -1 on an error.
-ssize_t read_waiting(int fd, void* buffer, std::size_t count);
+ssize_t read_waiting(int fd, void* buffer, std::size_t count, std::size_t buffer_size);
 
 // One read of at most count bytes, made again only when interrupted; on a
 // descriptor that does not wait, -1 with EAGAIN when nothing is there.
-ssize_t read_once(int fd, void* buffer, std::size_t count);
+ssize_t read_once(int fd, void* buffer, std::size_t count, std::size_t buffer_size);
 
 // Waits at most timeout_ms for fd to have bytes to read. What poll returns:
 // 1 when it has, 0 after the time, -1 on an error or a signal (EINTR).

@@ -44,7 +44,7 @@ int milliseconds_since_last_byte() {
 template <typename Read>
 ssize_t read_into_decoder(Read read, int fd, std::size_t count) {
     unsigned char bytes[2] = {};
-    const ssize_t got = read(fd, bytes, std::min(count, sizeof bytes));
+    const ssize_t got = read(fd, bytes, std::min(count, sizeof bytes), sizeof bytes);
     for (ssize_t i = 0; i < got; ++i) decode_key_byte(decoder, bytes[static_cast<std::size_t>(i)]);
     if (got > 0) {
         last_byte_time = std::chrono::steady_clock::now();
@@ -91,16 +91,32 @@ bool byte_before_pause() {
     }
 }
 
-}  // namespace
 
-int read_key() {
-    for (int code = 0;;) {
-        if (take_key_code(decoder, code)) return code;
-        if (pause_that_matters_ms(decoder) > 0 && !byte_before_pause()) continue;
+// The next key code. With only_while_bytes_wait, false once what was read
+// gave no code (a report, the marks of a paste) and no byte waits.
+bool next_key_code(int& code, bool only_while_bytes_wait) {
+    for (bool read_one = false;;) {
+        if (take_key_code(decoder, code)) return true;
+        if (pause_that_matters_ms(decoder) > 0) {
+            if (!byte_before_pause()) continue;
+        } else if (only_while_bytes_wait && read_one && wait_for_input(terminal_fd(), 0) <= 0) {
+            return false;
+        }
         const ssize_t got = read_into_decoder(read_waiting, terminal_fd(), bytes_a_read_may_take(decoder));
         if (got == 0) end_on_lost_keyboard("入力が終わりました");
         if (got < 0) end_on_lost_keyboard(error_reason(errno));
+        read_one = true;
     }
 }
+
+}  // namespace
+
+int read_key() {
+    int code = 0;
+    next_key_code(code, false);
+    return code;
+}
+
+bool take_typed_key(int& code) { return next_key_code(code, true); }
 
 bool key_waits_in_decoder() { return !decoder.codes.empty() || escape_pending(decoder); }

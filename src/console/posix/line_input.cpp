@@ -21,6 +21,17 @@ namespace {
 token_input typed;
 line_history earlier_lines;  // for Up and Down, as long as the program runs
 bool prompt_ended = false;   // Ctrl+D: this prompt has no line, a later one may
+bool bracketed_paste_is_on = false;
+
+// While the prompt edits its line, a paste comes between marks and is text,
+// whatever it carries, never keys; at menus, pauses and commands a terminal
+// gets no marks it may not expect. On from the first line the prompt reads
+// to the token's end.
+void use_bracketed_paste(bool on) {
+    write_to_terminal(on ? bracketed_paste_on : bracketed_paste_off);
+    note_bracketed_paste(on);
+    bracketed_paste_is_on = on;
+}
 
 // While the prompt reads, SIGWINCH is blocked but while it waits for a key,
 // so that a change of the window's size ends that wait and nothing else.
@@ -79,17 +90,22 @@ line_outcome edit_terminal_line(line_editor& editor) {
     window_watch watch;
     start_watching_window(watch);
     start_prompt_record();
+    if (!bracketed_paste_is_on) use_bracketed_paste(true);  // not in the record: the redraw writes it
     std::string echo;
     line_outcome outcome = line_outcome::editing;
     while (outcome == line_outcome::editing) {
-        echo.clear();
         const prompt_wake wake = wait_for_key_or_new_screen(watch);
-        if (wake == prompt_wake::key) {
-            outcome = edit_line(editor, earlier_lines, read_key(), echo);
-        } else {
+        int code = 0;
+        if (wake != prompt_wake::key) {
             show_prompt_again(editor, echo);
+            // After a stop the terminal was left without bracketed paste
+            // (a resize may have come with the continue).
+            echo += bracketed_paste_on;
+        } else if (take_typed_key(code)) {
+            outcome = edit_line(editor, earlier_lines, code, echo);
         }
         write_to_terminal(echo);
+        echo.clear();
     }
     stop_watching_window(watch);
     return outcome;
@@ -97,7 +113,8 @@ line_outcome edit_terminal_line(line_editor& editor) {
 
 // The line as the prompt left it, for the screen record.
 std::string line_as_left(const line_editor& editor, line_outcome outcome) {
-    const bool left_by_line_break = outcome == line_outcome::delivered || outcome == line_outcome::input_ended;
+    const bool left_by_line_break = outcome == line_outcome::delivered || outcome == line_outcome::input_ended ||
+                                    outcome == line_outcome::prompt_ended;
     line_editor drawn = editor;
     if (left_by_line_break) drawn.cursor = drawn.characters.size();
     std::string drawing;
@@ -121,6 +138,7 @@ bool read_terminal_line(std::string& line) {
         line = line_text(editor) + end_of_file_byte;
         return true;
     case line_outcome::prompt_ended:
+        note_terminal_line_break();
         prompt_ended = true;
         return false;
     case line_outcome::interrupted:
@@ -138,7 +156,7 @@ bool in_long_line = false;  // the rest of a line longer than a prompt's bound c
 
 bool read_standard_input_byte(std::string& text) {
     char byte = 0;
-    if (read_waiting(STDIN_FILENO, &byte, 1) != 1) return false;
+    if (read_waiting(STDIN_FILENO, &byte, 1, sizeof byte) != 1) return false;
     text += byte;
     return true;
 }
@@ -156,6 +174,7 @@ bool read_token(std::string& address) {
     use_terminal_mode(terminal_mode::tool);
     prompt_ended = false;
     const bool got = next_token(typed, standard_input_is_the_terminal() ? read_terminal_line : read_stream_line, address);
+    if (bracketed_paste_is_on) use_bracketed_paste(false);
     if (prompt_ended) typed.closed = false;  // only a 0x1A or the real end closes the input
     use_terminal_mode(terminal_mode::key);
     return got;

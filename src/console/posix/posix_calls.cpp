@@ -6,7 +6,10 @@
 // POSIX leaves declaring it to the program; glibc's <unistd.h> happens to as well.
 extern char** environ;  // NOLINT(readability-redundant-declaration)
 
-ssize_t call_read(int fd, void* buffer, std::size_t count) { return ::read(fd, buffer, count); }
+// buffer_size reaches the read through the declaration's access attribute alone.
+ssize_t call_read(int fd, void* buffer, std::size_t count, [[maybe_unused]] std::size_t buffer_size) {
+    return ::read(fd, buffer, count);
+}
 
 ssize_t call_write(int fd, const void* data, std::size_t count) { return ::write(fd, data, count); }
 

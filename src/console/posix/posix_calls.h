@@ -12,7 +12,17 @@
 
 #include <cstddef>
 
-ssize_t call_read(int fd, void* buffer, std::size_t count);
+// The buffer's size, passed along from where the buffer is, is told to the
+// compiler by the access attribute: with _FORTIFY_SOURCE=3 the read is the C
+// library's checked one (__read_chk), which ends the program when count is
+// more than the buffer holds. Other compilers take it as a plain size.
+#if defined(__GNUC__) && !defined(__clang__)
+#define NETOMIRU_WRITES_INTO(buffer, size) __attribute__((access(write_only, buffer, size)))
+#else
+#define NETOMIRU_WRITES_INTO(buffer, size)
+#endif
+NETOMIRU_WRITES_INTO(2, 4)
+ssize_t call_read(int fd, void* buffer, std::size_t count, std::size_t buffer_size);
 ssize_t call_write(int fd, const void* data, std::size_t count);
 int call_poll(pollfd* descriptors, nfds_t count, int timeout_ms);
 // ppoll for fd's input alone, without a time limit, mask in force meanwhile.

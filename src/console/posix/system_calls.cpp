@@ -32,8 +32,8 @@ bool write_whole(int fd, std::string_view data) {
     return true;
 }
 
-ssize_t read_or_wait_until_ready(int fd, void* buffer, std::size_t count) {
-    const ssize_t got = call_read(fd, buffer, count);
+ssize_t read_or_wait_until_ready(int fd, void* buffer, std::size_t count, std::size_t buffer_size) {
+    const ssize_t got = call_read(fd, buffer, count, buffer_size);
     if (got < 0 && would_block(errno)) {
         const int error = errno;
         wait_until_ready(fd, POLLIN);
@@ -42,8 +42,8 @@ ssize_t read_or_wait_until_ready(int fd, void* buffer, std::size_t count) {
     return got;
 }
 
-ssize_t read_retried(int fd, void* buffer, std::size_t count) {
-    return retry_on_interrupt([&] { return call_read(fd, buffer, count); });
+ssize_t read_retried(int fd, void* buffer, std::size_t count, std::size_t buffer_size) {
+    return retry_on_interrupt([&] { return call_read(fd, buffer, count, buffer_size); });
 }
 
 int poll_for_input(int fd, int timeout_ms) {

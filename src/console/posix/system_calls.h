@@ -25,17 +25,18 @@ auto retry_on_interrupt(Call call) {
 // Writes all of data to fd. Returns false when the descriptor refuses it.
 bool write_whole(int fd, std::string_view data);
 
+// buffer_size is what the buffer holds, count at most that (see posix_calls.h).
 // One read of at most count bytes from fd. What read returns: 0 at the end,
 // -1 on an error or a signal (EINTR); on a descriptor that does not wait and
 // has nothing yet, -1 with EAGAIN once it has, for the caller to read again.
-ssize_t read_or_wait_until_ready(int fd, void* buffer, std::size_t count);
+ssize_t read_or_wait_until_ready(int fd, void* buffer, std::size_t count, std::size_t buffer_size);
 
 // True for the errors of a descriptor that does not wait and has nothing yet.
 bool would_block(int error);
 
 // One read of at most count bytes, made again only when interrupted; on a
 // descriptor that does not wait, -1 with EAGAIN when nothing is there.
-ssize_t read_retried(int fd, void* buffer, std::size_t count);
+ssize_t read_retried(int fd, void* buffer, std::size_t count, std::size_t buffer_size);
 
 // Waits at most timeout_ms for fd to have bytes to read. What poll returns:
 // 1 when it has, 0 after the time, -1 on an error or a signal (EINTR).

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <exception>
+#include <string_view>
 
 #include "console/posix/error_reasons.h"
 #include "console/posix/command_ending.h"
@@ -72,6 +73,7 @@ struct terminal_undo {
     // foreground: the terminal is handed to it once the program is again.
     volatile pid_t group_waiting_for_terminal = 0;
     volatile std::sig_atomic_t continued = 0;         // for take_continue_notice
+    volatile std::sig_atomic_t bracketed_paste = 0;   // the prompt turned it on
     // The program's screens are drawn in the alternate screen, and it is
     // shown: a stop and every way out show the normal screen, a continue in
     // the foreground the alternate screen again.
@@ -172,6 +174,15 @@ void block_background_writes(sigset_t& previous) {
 // Async-signal-safe, as everything down to the handlers.
 bool in_the_foreground() { return ::tcgetpgrp(undo.fd) == ::getpgrp(); }
 
+// A terminal left in bracketed paste would wrap every paste into the shell
+// in marks that it may not know.
+void turn_bracketed_paste_off() {
+    if (!undo.bracketed_paste) return;
+    undo.bracketed_paste = 0;
+    const std::string_view off = bracketed_paste_off;
+    retry_on_interrupt([&] { return ::write(undo.fd, off.data(), off.size()); });
+}
+
 // The normal screen, with the cursor where it was left: the shell's prompt
 // goes on below what was there.
 void show_normal_screen() {
@@ -189,6 +200,7 @@ void show_alternate_screen_again() {
 }
 
 void give_found_modes_back() {
+    turn_bracketed_paste_off();
     if (undo.own_modes_on && set_modes(undo.found)) undo.own_modes_on = 0;
     show_normal_screen();
 }
@@ -595,6 +607,7 @@ void make_standard_descriptors_blocking() {
 
 void restore_descriptor_flags() { restore_found_descriptor_flags(); }
 
+void note_bracketed_paste(bool on) { undo.bracketed_paste = on ? 1 : 0; }
 void note_alternate_screen(bool on) {
     undo.alternate_screen = on ? 1 : 0;
     undo.alternate_screen_shown = undo.alternate_screen;

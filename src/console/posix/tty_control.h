@@ -106,6 +106,14 @@ bool program_in_the_foreground();
 // to be shown again. The wait for a key is interrupted then.
 bool take_continue_notice();
 
+// Bracketed paste, which the prompt turns on while it edits its line (the
+// sequences below, written with its echo): noted here, so that every way
+// out (the end, a fatal signal, std::terminate, a stop) turns it off; the
+// prompt turns it on again after a stop.
+inline constexpr const char* bracketed_paste_on = "\x1b[?2004h";
+inline constexpr const char* bracketed_paste_off = "\x1b[?2004l";
+void note_bracketed_paste(bool on);
+
 // Undoes what open_terminal did, in reverse: modes, handlers, descriptor.
 // Safe to call twice.
 void restore_terminal();

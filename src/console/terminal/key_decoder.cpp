@@ -1,6 +1,8 @@
 #include "console/terminal/key_decoder.h"
 
 #include <cstddef>
+#include <string_view>
+#include <utility>
 
 #include "console/pc_keyboard.h"
 #include "console/terminal/key_sequences.h"
@@ -14,7 +16,10 @@ constexpr unsigned char line_feed_byte = 0x0A;
 constexpr unsigned char carriage_return_byte = 0x0D;
 constexpr unsigned char bell_byte = 0x07;
 constexpr unsigned char string_terminator_final = '\\';  // ST is "ESC \"
+constexpr unsigned char tab_byte = 0x09;
 constexpr std::size_t longest_parameters = 64;  // more is no key, only noise
+constexpr std::string_view paste_start_parameters = "200";
+constexpr std::string_view paste_end_mark = "\x1b[201~";
 
 void push_character(key_decoder& decoder, int character) { decoder.codes.push_back(character); }
 
@@ -88,16 +93,33 @@ void decode_after_escape(key_decoder& decoder, unsigned char byte) {
     }
 }
 
-// "ESC ESC": rxvt's Alt before a whole sequence, or Alt+Esc.
+// A report that came right behind the Esc key ("ESC ESC [ < ...", "ESC ESC
+// ] 11 ; ..."): terminals never put an ESC in front of a report (Alt with a
+// click is in its button byte), so the first ESC was the Esc key.
+void give_escape_before_report(key_decoder& decoder) {
+    if (decoder.alt_held && !decoder.escape_given) push_character(decoder, escape_character);
+}
+
+// "ESC ESC": rxvt's Alt before a whole sequence, Alt+Esc, or the Esc key
+// and a control string.
 void decode_after_escape_twice(key_decoder& decoder, unsigned char byte) {
     if (starts_sequence(byte)) return start_sequence(decoder, sequence_state(byte), true, false);
+    if (opens_control_string(byte)) {
+        push_character(decoder, escape_character);
+        decoder.escape_given = false;
+        return decode_after_escape(decoder, byte);
+    }
     push_codes(decoder, codes_of(escape_key.alt));
     decode_ground(decoder, byte);
 }
 
 void finish_sequence(key_decoder& decoder, char final_byte) {
     if (decoder.state == decoder_state::csi && is_csi_report(decoder.parameters, final_byte)) {
-        decoder.state = decoder_state::ground;
+        give_escape_before_report(decoder);
+        const bool paste_starts = final_byte == '~' && decoder.parameters == paste_start_parameters;
+        decoder.state = paste_starts ? decoder_state::paste : decoder_state::ground;
+        decoder.paste_end_matched = 0;
+        decoder.paste_after_cr = false;
         return;
     }
     const sequence_context context = context_of(decoder);
@@ -142,6 +164,7 @@ void decode_sequence_byte(key_decoder& decoder, unsigned char byte) {
         return;
     }
     if (decoder.state == decoder_state::csi && decoder.parameters.empty() && byte == 'M') {
+        give_escape_before_report(decoder);
         decoder.state = decoder_state::x10_mouse;
         decoder.report_bytes_left = x10_mouse_report_bytes;
         return;
@@ -190,6 +213,31 @@ void end_stalled(key_decoder& decoder) {
 
 bool opens_split_rest(unsigned char byte) { return starts_sequence(byte) || byte == ']'; }
 
+// A byte of a paste's text. A line break (CR, LF or CR LF) is one blank: the
+// prompt takes one line, which only the Enter key delivers, so a paste never
+// runs a command by itself and all it carries stays in sight; the blank
+// parts the words as the break did. A Tab is kept; other control bytes (an
+// ESC among them) are no text and give nothing.
+void paste_text(key_decoder& decoder, unsigned char byte) {
+    const bool after_cr = std::exchange(decoder.paste_after_cr, byte == carriage_return_byte);
+    if (byte == carriage_return_byte || (byte == line_feed_byte && !after_cr)) return push_character(decoder, ' ');
+    if (byte == tab_byte || (byte >= 0x20 && byte != delete_byte))
+        push_character(decoder, static_cast<signed char>(byte));
+}
+
+// Inside a bracketed paste every byte is text, whatever it looks like,
+// until the end mark; bytes that began like it and then differ are text.
+void decode_paste(key_decoder& decoder, unsigned char byte) {
+    if (byte == static_cast<unsigned char>(paste_end_mark[decoder.paste_end_matched])) {
+        if (++decoder.paste_end_matched == paste_end_mark.size()) decoder.state = decoder_state::ground;
+        return;
+    }
+    for (std::size_t i = 0; i < decoder.paste_end_matched; ++i)
+        paste_text(decoder, static_cast<unsigned char>(paste_end_mark[i]));
+    decoder.paste_end_matched = byte == escape_byte ? 1 : 0;
+    if (byte != escape_byte) paste_text(decoder, byte);
+}
+
 }  // namespace
 
 key_decoder decoder_for_terminal(const char* term, text_encoder encode_text) {
@@ -214,7 +262,7 @@ void decode_key_byte(key_decoder& decoder, unsigned char byte) {
         return decode_after_escape(decoder, byte);
     case decoder_state::escape_twice:
         return decode_after_escape_twice(decoder, byte);
-    case decoder_state::escape_timed_out:
+    case decoder_state::escape_given_lately:
         // A link that stalls after the ESC of "ESC O Q" (F2) must not make
         // "O" and "Q" keys of their own: "[", "O" or "]" may begin the rest.
         // A fresh ESC is a new key.
@@ -237,6 +285,8 @@ void decode_key_byte(key_decoder& decoder, unsigned char byte) {
     case decoder_state::control_string:
     case decoder_state::control_string_escape:
         return decode_control_string(decoder, byte);
+    case decoder_state::paste:
+        return decode_paste(decoder, byte);
     case decoder_state::csi:
     case decoder_state::ss3:
     case decoder_state::linux_function_key:
@@ -251,15 +301,18 @@ void decode_key_pause(key_decoder& decoder, int elapsed_ms) {
         decoder.state = decoder_state::ground;
         return decode_ground(decoder, decoder.introducer);
     }
+    if (decoder.state == decoder_state::escape_given_lately) {
+        if (elapsed_ms >= split_rest_bound_ms) decoder.state = decoder_state::ground;
+        return;
+    }
     if (elapsed_ms < escape_timeout_ms) return;
     switch (decoder.state) {
     case decoder_state::escape:
-        push_character(decoder, escape_character);
-        decoder.state = decoder_state::escape_timed_out;
-        return;
     case decoder_state::escape_twice:
-        push_codes(decoder, codes_of(escape_key.alt));
-        decoder.state = decoder_state::escape_timed_out;
+        push_codes(decoder, decoder.state == decoder_state::escape ? key_codes{escape_character}
+                                                                   : codes_of(escape_key.alt));
+        // Told late, the pause may have passed the bound already.
+        decoder.state = elapsed_ms < split_rest_bound_ms ? decoder_state::escape_given_lately : decoder_state::ground;
         return;
     case decoder_state::carriage_return:
         decoder.state = decoder_state::ground;
@@ -272,8 +325,9 @@ void decode_key_pause(key_decoder& decoder, int elapsed_ms) {
     case decoder_state::control_string_escape:
         return end_stalled(decoder);
     case decoder_state::ground:
-    case decoder_state::escape_timed_out:
+    case decoder_state::escape_given_lately:
     case decoder_state::split_introducer:
+    case decoder_state::paste:
         return;
     }
 }
@@ -281,8 +335,10 @@ void decode_key_pause(key_decoder& decoder, int elapsed_ms) {
 int pause_that_matters_ms(const key_decoder& decoder) {
     switch (decoder.state) {
     case decoder_state::ground:
-    case decoder_state::escape_timed_out:  // the Esc is given; only the next byte tells more
+    case decoder_state::paste:  // only the end mark ends it
         return 0;
+    case decoder_state::escape_given_lately:
+        return split_rest_bound_ms;
     case decoder_state::split_introducer:
         return came_together_ms;
     default:

@@ -3,20 +3,27 @@
 // at a time and tells the decoder how long nothing has come.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <string_view>
 
-// The one window that decides what a pause means. A lone ESC followed by
-// nothing for this long is the Esc key itself, an unfinished sequence or
-// report that stalls this long has ended, and a LF this soon after a CR is
-// the rest of the same Enter. A terminal sends one key's bytes in one write,
-// so they come well within it; a person's keys come further apart (a fast
-// typist's about 100 ms), and an Esc given this late is still felt at once.
-// A link that stalls longer splits a sequence, whose rest is then known by
-// coming at once (came_together_ms). 50 ms, as line-editing libraries and
-// editors wait.
-inline constexpr int escape_timeout_ms = 50;
+// The window that decides what a pause means. A lone ESC followed by nothing
+// for this long is the Esc key itself, an unfinished sequence or report that
+// stalls this long has ended, and a LF this soon after a CR is the rest of
+// the same Enter. A terminal sends one key's bytes in one write, so they come
+// well within it; a person's keys come further apart: a key typed 60 ms
+// after Esc reaches the program only about 50 ms after the ESC inside a
+// multiplexer, which holds an ESC for its own window (tmux's escape-time,
+// 10 ms) before it passes it on. 30 ms leaves that 20 ms, and an Esc given
+// this late is still felt at once.
+inline constexpr int escape_timeout_ms = 30;
+
+// A link that stalls longer splits a sequence after its ESC, which was given
+// as the Esc key then: "[", "O" or "]" with more bytes at once behind it is
+// the rest of that sequence only this soon after the ESC. Later, bytes are
+// what they are: a paste after Esc keeps its first letters.
+inline constexpr int split_rest_bound_ms = 100;
 
 // Bytes less than this apart came together: the rest of one key or report
 // that a terminal sent at once, never two keys a person typed.
@@ -34,11 +41,12 @@ enum class decoder_state {
     linux_function_key,
     escape_twice,      // ESC ESC: Alt+Esc, or Alt with the sequence that follows (rxvt)
     carriage_return,   // a CR was given as Enter; a LF right behind it is the same Enter
-    escape_timed_out,  // a lone ESC was given as the Esc key; a slow link may still bring the rest
-    split_introducer,  // after that, "[", "O" or "]": the rest of its sequence if more comes with it at once
+    escape_given_lately,  // a lone ESC was given as the Esc key; within split_rest_bound_ms a slow link may bring the rest
+    split_introducer,     // after that, "[", "O" or "]": the rest of its sequence if more comes with it at once
     x10_mouse,         // "ESC [ M": the report's raw bytes follow
     control_string,    // OSC, DCS, APC, PM or SOS: read to BEL or ST
     control_string_escape,  // an ESC in a control string: ST if "\" follows
+    paste,                  // inside a bracketed paste: text up to its end mark
 };
 
 // The terminal's text in its own encoding, given it as UTF-8: what a character
@@ -51,6 +59,8 @@ struct key_decoder {
     unsigned char introducer = 0;  // the byte after the ESC of a split sequence or a control string
     int report_bytes_left = 0;     // raw bytes of an X10 mouse report still to come
     bool string_has_content = false;  // a control string has more than its ESC and introducer
+    std::size_t paste_end_matched = 0;  // bytes of the paste's end mark seen so far
+    bool paste_after_cr = false;        // the paste's last byte was a CR: a LF now ends the same line
     std::deque<int> codes;   // decoded codes not taken yet, in order
     bool alt_held = false;   // an ESC came before the sequence: Alt with its key
     // The sequence's ESC (or the ESC before it) already was the Esc key: the rest gives nothing.
@@ -71,13 +81,15 @@ void decode_key_byte(key_decoder& decoder, unsigned char byte);
 // Tells the decoder that elapsed_ms have passed since the last byte with
 // nothing more arriving: after escape_timeout_ms a lone ESC becomes 27 and an
 // unfinished sequence or report ends; after came_together_ms a "[", "O" or
-// "]" that followed the Esc key alone is the character typed.
+// "]" that followed the Esc key alone is the character typed; after
+// split_rest_bound_ms nothing more is taken for the rest of a split sequence.
 void decode_key_pause(key_decoder& decoder, int elapsed_ms);
 
 // How long after the last byte a pause changes what the decoder gives (a
-// lone ESC, a CR, an unfinished sequence or report, a "[" after the Esc
-// key), or 0: the platform then waits for the next byte at most that long
-// before it tells the pause.
+// lone ESC, a CR, an unfinished sequence or report, the Esc key given
+// lately, a "[" after it), or 0: the platform then waits for the next byte
+// at most that long before it tells the pause; a byte that comes later is
+// read after the pause it ended is told.
 int pause_that_matters_ms(const key_decoder& decoder);
 
 // True while a key is held back until the next byte or a pause (a lone ESC,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "console/grapheme_clusters.h"
 #include "console/pc_keyboard.h"
 
 namespace {
@@ -60,15 +61,16 @@ std::string_view first_character(character_encoding encoding, std::string_view c
     return cluster.substr(0, static_cast<std::size_t>(character_length(encoding, lead)));
 }
 
-// A character of no width joins the one before it: a base and its combining
-// marks, a character and its variation selector or a ZWJ after it are one
-// cluster, which the editor moves over, removes and shows whole.
 bool of_no_width(character_encoding encoding, std::string_view character) {
     return display_width(encoding, character) == 0;
 }
 
+// A character joins the cluster before it as Unicode's extended grapheme
+// clusters say: a base and its marks, an emoji and its modifier, variation
+// selector or the emoji a ZWJ joins to it, a flag's two halves are one
+// cluster, which the editor moves over, removes and shows whole.
 bool joins(character_encoding encoding, std::string_view cluster, std::string_view character) {
-    return of_no_width(encoding, character) && !shown_as_blank(cluster);
+    return continues_cluster(encoding, cluster, character) && !shown_as_blank(cluster) && !shown_as_blank(character);
 }
 
 // Marks with nothing before them in the line (typed first, or at its start)
@@ -85,11 +87,22 @@ const std::string& item(const line_editor& editor, std::size_t index) {
     return index < editor.label.size() ? editor.label[index] : editor.characters[index - editor.label.size()];
 }
 
-// A cluster's columns are its first character's, as the rest join it.
+// A cluster's columns are its characters' together, as a terminal that
+// draws each code point in its cells shows it (and the C library counts
+// it): a flag two, a heart with the emoji selector one, an emoji with its
+// skin tone four. A terminal that draws the cluster as one picture may give
+// it other columns: the echo's moves are absolute on each row, so that
+// changes at most the rest of that row.
 int item_width(const line_editor& editor, std::size_t index) {
     const std::string_view shown = shown_form(item(editor, index));
     if (stands_on_blank(editor.encoding, shown)) return 1;
-    return display_width(editor.encoding, first_character(editor.encoding, shown));
+    int width = 0;
+    for (std::size_t at = 0; at < shown.size();) {
+        const std::string_view character = first_character(editor.encoding, shown.substr(at));
+        width += display_width(editor.encoding, character);
+        at += character.size();
+    }
+    return std::min(width, editor.columns);
 }
 
 // Where a character width columns wide goes when what comes before it ends at
@@ -120,15 +133,18 @@ void control_sequence(int count, char final_byte, std::string& echo) {
     echo += final_byte;
 }
 
-// Moves the cursor by rows and columns to a spot on the screen (not a pending
-// wrap, which no move reaches). From a pending wrap the cursor's column is
-// the last one in some terminals and past it in others: a CR makes it sure.
+// Moves the cursor to a spot on the screen (not a pending wrap, which no
+// move reaches): on its row to the column counted from the row's start
+// (CSI n G), never by columns from where the terminal's cursor stands, so
+// that a terminal that counts a cluster's columns its own way puts the
+// cursor off on that row at most, never into the label; to another row by
+// rows, then from column 0. From a pending wrap the cursor's column is the
+// last one in some terminals and past it in others: a CR makes it sure.
 void move_to(line_editor& editor, screen_spot to, std::string& echo) {
     const screen_spot from = editor.terminal_cursor;
     if (from == to) return;
     if (from.row == to.row && from.column < editor.columns) {
-        if (to.column < from.column) control_sequence(from.column - to.column, 'D', echo);
-        if (to.column > from.column) control_sequence(to.column - from.column, 'C', echo);
+        control_sequence(to.column + 1, 'G', echo);
     } else {
         echo += '\r';
         if (to.row < from.row) control_sequence(from.row - to.row, 'A', echo);
@@ -270,9 +286,12 @@ void insert_character(line_editor& editor, std::string character, std::string& e
     if (editor.size + character.size() > longest_kept_line) return;  // not kept, so not shown
     editor.size += character.size();
     if (editor.cursor > 0 && joins(editor.encoding, editor.characters[editor.cursor - 1], character)) {
-        // No column changes: the cluster is written again whole, base first.
         const std::size_t index = editor.label.size() + editor.cursor - 1;
+        const int width_before = item_width(editor, index);
         editor.characters[editor.cursor - 1] += character;
+        // A flag's second half, a skin tone: the rest of the line moves.
+        if (item_width(editor, index) != width_before) return show_from(editor, editor.cursor - 1, echo);
+        // No column changes: the cluster is written again whole, base first.
         move_to(editor, start_of(spot_behind(editor, index), item_width(editor, index), editor.columns), echo);
         write_item(editor, index, echo);
         show_cursor(editor, echo);
@@ -437,8 +456,10 @@ line_outcome edit_line(line_editor& editor, line_history& history, int code, std
         leave_line(editor, echo);
         return line_outcome::input_ended;
     case code_ctrl_d:
-        if (editor.characters.empty()) return line_outcome::prompt_ended;
-        break;
+        // What follows (an input error) starts on a row of its own, as after Ctrl+Z.
+        if (!editor.characters.empty()) break;
+        leave_line(editor, echo);
+        return line_outcome::prompt_ended;
     case code_ctrl_c:
         return line_outcome::interrupted;
     case code_backspace:
@@ -462,14 +483,15 @@ line_outcome edit_line(line_editor& editor, line_history& history, int code, std
 
 void change_width(line_editor& editor, int columns, std::string& echo) {
     const int usable = usable_columns(columns);
-    if (usable == editor.columns) {
-        // The terminal may have ended a pending wrap when it resized.
-        if (editor.terminal_cursor.column == editor.columns) write_again_before(editor, item_count(editor), echo);
-        return;
-    }
-    // The rows were broken by the editor itself, so the rows above the cursor
-    // stay where they were drawn whether or not the terminal rewraps its
-    // lines; the cursor's column may not, but the CR settles it.
+    // The same width again: nothing moved. A pending wrap the terminal ended
+    // on the resize does not matter, as the editor breaks every row itself
+    // and moves from a full row by a CR.
+    if (usable == editor.columns) return;
+    // Up by the rows the editor drew above the cursor's: where the terminal
+    // kept its rows, to the label's row; where it rewrapped them on a
+    // narrower window, each of those rows took more, and their first parts
+    // stay above as they were: going further up could erase what stands
+    // above the label. The cursor's column may have moved, but the CR settles it.
     echo += '\r';
     if (editor.terminal_cursor.row > 0) control_sequence(editor.terminal_cursor.row, 'A', echo);
     echo += "\x1b[J";

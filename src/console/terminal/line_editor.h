@@ -15,19 +15,23 @@
 //                          (so are U+2028, U+2029 and the C1 controls)
 // Every other key, control key or escape sequence changes nothing.
 //
-// A whole character is a cluster: a character with those of no width after
-// it, which join it (combining marks, a ZWJ, variation selectors), so each
-// key above takes or passes a base and its marks together. Marks with no
-// character before them in the line stand on a blank of their own.
+// A whole character is an extended grapheme cluster, what a person sees as
+// one character (a base and its marks, an emoji with its skin tone, emoji
+// joined by ZWJ, a flag's two halves), so each key above takes or passes it
+// whole and nothing is put inside one. Marks with no character before them
+// in the line stand on a blank of their own.
 //
 // The echo knows the window's width and the label the line stands behind, and
 // lays the label and the line out as a terminal does: a character goes to the
 // next row when it does not fit (a full-width one in the last column too,
 // which then stays blank). It breaks the rows itself (a line break, which
 // reaches the screen as CR LF, as every LF the program writes) and moves by rows
-// and columns (CR, cursor up, down, forward, back), never by a backspace, so
-// no terminal's rule for a backspace at column 0 matters; it erases to the end
-// of the row or the screen what a shorter line no longer covers.
+// (CR, cursor up, down) and within a row to a column counted from its start
+// (CSI n G, or forward from column 0), never by a backspace or by columns from
+// where the cursor stands: a terminal that gives a cluster other columns than
+// the editor (an emoji sequence drawn as one picture) is off at most on the
+// rest of that row, never over the label or the rows above. It erases to the
+// end of the row or the screen what a shorter line no longer covers.
 #pragma once
 
 #include <cstddef>
@@ -89,9 +93,10 @@ line_editor new_line(character_encoding encoding, int columns, std::string_view 
 line_outcome edit_line(line_editor& editor, line_history& history, int code, std::string& echo);
 
 // The window is columns wide now: the label and the line are shown again,
-// whole, from the row where the label started, the cursor where it was in the
-// line. With the same width, only a pending wrap the resize may have ended
-// is made again.
+// whole, from the row where the label started (on a terminal that rewrapped
+// the rows on a narrower window, from the row the editor's rows above the
+// cursor's now begin on: the first parts of those stay above), the cursor
+// where it was in the line. With the same width, nothing.
 void change_width(line_editor& editor, int columns, std::string& echo);
 
 // The screen was drawn again up to the label, on a window columns wide, and

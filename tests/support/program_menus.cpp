@@ -1,4 +1,4 @@
-#include "program_menus.h"
+#include "support/program_menus.h"
 
 #include <algorithm>
 #include <sstream>
