@@ -11,7 +11,10 @@
 
 // Prepares the console for the program: keys without echo and without
 // waiting for Enter, output in the console's encoding. Returns false, after
-// one line on standard error, when no console keyboard can be read at all.
+// one line on standard error, when no console keyboard can be read at all,
+// or when the program was started by a command that a running copy of it
+// runs on the same console (on POSIX: the mark that copy put in its
+// commands' environment).
 bool console_start();
 
 // Puts the console back exactly as console_start found it. Safe to call twice.

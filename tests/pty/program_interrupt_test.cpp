@@ -191,8 +191,10 @@ TEST(CommandThatStopsItself, EndsWithTheProgramOnCtrlC) {
 
 // Started by a shell without job control ("sh -c 'netomiru; ...'"), the
 // program shares that shell's process group. A signal sent to it alone, or
-// typed, still ends all the command started, a command reading the terminal
-// reads it, and the shell goes on after the program with the terminal.
+// typed, still ends all the command started, and a command reading the
+// terminal reads it. After a signal sent to the program alone, the shell goes
+// on with the terminal; a typed Ctrl+C ends the shell too, as it does at the
+// prompt.
 pty_options program_under_a_plain_shell(const std::string& interpreter) {
     pty_options options;
     options.arguments = {"/bin/sh", "-c", "\"$0\"; echo \"status $?\"; exec /bin/sleep 600", NETOMIRU_PROGRAM};
@@ -230,15 +232,20 @@ TEST(ProgramUnderAPlainShell, EndsAllTheCommandStartedAndGivesTheShellItsTermina
         ASSERT_GT(program, 0) << session.output;
         ASSERT_TRUE(wait_for_modes(session, in_tool_mode(session.modes_at_start)));
         if (ending.typed) {
+            // The shell ends on it too, and never reports how the program ended.
             send_bytes(session, "\x03");
+            ASSERT_TRUE(wait_for_exit(session)) << session.output;
+            ASSERT_TRUE(WIFSIGNALED(session.wait_status)) << session.wait_status << session.output;
+            EXPECT_EQ(WTERMSIG(session.wait_status), SIGINT);
+            EXPECT_EQ(session.output.find("status "), std::string::npos) << session.output;
         } else {
             kill(program, ending.signal_number);
+            // The shell, not reached by the signal, reports how the program ended.
+            ASSERT_TRUE(wait_for_text(session, "status " + std::to_string(128 + ending.signal_number) + "\r\n"))
+                << session.output;
+            EXPECT_EQ(tcgetpgrp(session.master), session.pid) << "the terminal is the shell's again";
         }
-        // The shell, not reached by the signal, reports how the program ended.
-        ASSERT_TRUE(wait_for_text(session, "status " + std::to_string(128 + ending.signal_number) + "\r\n"))
-            << session.output;
         EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
-        EXPECT_EQ(tcgetpgrp(session.master), session.pid) << "the terminal is the shell's again";
         // A child started in the background ignores SIGINT (the shell sets it so), and survives it as it would anywhere.
         if (!ending.typed) {
             const bool gone = wait_until(session, [child] { return process_ended(child); });

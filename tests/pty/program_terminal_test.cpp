@@ -321,6 +321,46 @@ TEST(StopAndContinue, ABackgroundStopGivesTheTerminalBackToo) {
     }
 }
 
+// A continue that follows no stop (kill -CONT, three times) changes nothing
+// on the screen, so nothing is drawn again: at the pause after a command, at
+// the address prompt and at a menu, the next key is the next thing drawn.
+TEST(StopAndContinue, AContinueWithoutAStopDrawsNothing) {
+    struct place_case {
+        const char* name;
+        std::string keys;       // from the main menu
+        std::string waited;     // the place is on the screen
+        std::string shown;      // what a redraw of the place would show
+        std::string next_key;
+        std::string after_key;  // what the key brings
+    };
+    const place_case cases[] = {
+        {"the pause", down + down + "\r\r", pause_prompt, pause_prompt, "x", "(*)自IPの表示"},
+        {"the address prompt", "\r\r", "アドレス:", "アドレス:", "7", "7"},
+        {"the main menu", "", "( )終了", "(*)PING", down, "(*)TRACERT\r\n"},
+    };
+    for (const place_case& place : cases) {
+        SCOPED_TRACE(place.name);
+        pty_options options = program_recording_into(fresh_file_path("commands"));
+        pty_session session;
+        ASSERT_TRUE(start_pty_session(session, options));
+        ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", place.keys));
+        ASSERT_TRUE(wait_for_text(session, place.waited)) << session.output;
+        ASSERT_TRUE(wait_for_modes(session, [&](const termios& modes) {
+            return in_key_mode(session.modes_at_start)(modes) || in_tool_mode(session.modes_at_start)(modes);
+        }));
+        const std::size_t continued_at = session.output.size();
+        for (int times = 0; times < 3; ++times) kill(session.pid, SIGCONT);
+        send_bytes(session, place.next_key);
+        ASSERT_TRUE(wait_for_text(session, place.after_key)) << session.output;
+        const std::string drawn = session.output.substr(continued_at);
+        EXPECT_EQ(drawn.find(place.shown), std::string::npos) << drawn;
+        EXPECT_EQ(drawn.find(screen_clear), std::string::npos) << drawn;
+        send_bytes(session, "\x1b");  // the prompt's Esc clears its line; at a menu it does nothing
+        kill(session.pid, SIGTERM);
+        ASSERT_TRUE(wait_for_exit(session));
+    }
+}
+
 // A continue while the first of a command's tools runs (IPCONFIG's full
 // view: hostname, then ip twice, then resolvectl): the screen is not shown
 // again between the tools, so each tool's output stays until the report.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/posix/command_mark.h"
 #include "console/posix/screen_switch.h"
 #include "console/posix/tty_control.h"
 #include "console/posix/terminal_encoding.h"
@@ -32,8 +33,15 @@ void open_closed_standard_descriptors() {
 bool console_start() {
     open_closed_standard_descriptors();
     choose_output_encoding();
+    // Whatever a wrapper did with the arguments: the copy inside a command
+    // would take the terminal from the program waiting for that command.
+    if (started_by_a_running_command()) {
+        write_out(STDERR_FILENO, "netomiru: ネトミルが実行しているコマンドの中では動きません。何も実行せずに終わります\n");
+        return false;
+    }
     std::string reason;
     if (open_terminal(reason)) {
+        mark_commands_environment(terminal_fd());
         choose_screens();
         start_noting_window_changes();
         return true;

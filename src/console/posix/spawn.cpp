@@ -40,9 +40,10 @@ spawn_result wait_and_reap(pid_t child) {
     siginfo_t ended{};
     bool waited = wait_for_end(child, ended) == 0;
     // A command that stops itself (kill -STOP $$) would be waited for without
-    // end, and nobody would continue it: the program does, and waits again.
+    // end, and nobody would continue it: the program does, or hands it the
+    // terminal it stopped for, and waits again.
     while (waited && ended.si_code == CLD_STOPPED) {
-        ::kill(child, SIGCONT);
+        go_on_after_a_stop(child, ended.si_status);
         waited = wait_for_end(child, ended) == 0;
     }
     const int wait_error = errno;
@@ -72,6 +73,7 @@ spawn_result spawn_and_wait(const std::vector<std::string>& arguments) {
     } else {
         result = wait_and_reap(child);
     }
+    take_the_terminal_back(child);
     return_to_the_found_group();
     restore_descriptor_flags();
     return result;

@@ -1,8 +1,7 @@
 #include "console/posix/terminal_waits.h"
 
-#include <signal.h>
-
 #include <cerrno>
+#include <csignal>
 #include <string>
 
 #include "console/line_breaks.h"
@@ -15,6 +14,7 @@ namespace {
 
 // After a SIGCONT, or a change of the window's size: the screen again, once.
 void show_screen_again_if_due() {
+    if (!program_in_the_foreground()) return;  // the notice waits for "fg"
     std::string again;
     if (!take_screen_to_show_again(again)) return;
     const int fd = terminal_fd();
@@ -22,10 +22,16 @@ void show_screen_again_if_due() {
 }
 
 // The one place for what must be on the screen before the program waits
-// for a key or a line: after a stop or a resize, the screen again too.
-void before_waiting() {
+// for a key or a line: after a stop or a resize, the screen again too. From
+// the background ("bg") a wait on the terminal stops the program first, as a
+// read would, and nothing is drawn before "fg". True when the program was
+// stopped and has gone on: the caller's wait ends as if interrupted, so that
+// whatever waits for a key sees the continue.
+bool before_waiting(int fd) {
+    const bool stopped = is_the_terminal(fd) && stop_in_the_background(SIGTTIN);
     send_held_output();
     show_screen_again_if_due();
+    return stopped;
 }
 
 }  // namespace
@@ -34,24 +40,30 @@ ssize_t read_waiting(int fd, void* buffer, std::size_t count, std::size_t buffer
     for (;;) {
         // Again after each interruption: a SIGCONT ends the wait so that the
         // screen is shown again.
-        before_waiting();
+        before_waiting(fd);
         const ssize_t got = read_or_wait_until_ready(fd, buffer, count, buffer_size);
         if (got >= 0 || (errno != EINTR && !would_block(errno))) return got;
     }
 }
 
 ssize_t read_once(int fd, void* buffer, std::size_t count, std::size_t buffer_size) {
-    before_waiting();
+    before_waiting(fd);
     return read_retried(fd, buffer, count, buffer_size);
 }
 
+// A wait that the program's stop in the background ended: interrupted.
+int interrupted() {
+    errno = EINTR;
+    return -1;
+}
+
 int wait_for_input(int fd, int timeout_ms) {
-    before_waiting();
+    if (before_waiting(fd)) return interrupted();
     return poll_for_input(fd, timeout_ms);
 }
 
 int wait_for_input_letting_through(int fd, const sigset_t& mask) {
-    before_waiting();
+    if (before_waiting(fd)) return interrupted();
     return ppoll_for_input(fd, mask);
 }
 

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <csignal>
+
 #include <string>
 #include <utility>
 
@@ -61,6 +63,8 @@ void send_held_output() {
 }
 
 bool write_all(int fd, std::string_view data) {
+    // Never over the shell's lines: the program draws in the foreground only.
+    if (is_the_terminal(fd)) stop_in_the_background(SIGTTOU);
     if (fd == STDOUT_FILENO && !held_output.empty()) {
         std::string whole = std::exchange(held_output, {});
         whole += data;

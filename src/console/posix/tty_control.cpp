@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/posix/error_reasons.h"
+#include "console/posix/command_ending.h"
 #include "console/posix/system_calls.h"
 
 namespace {
@@ -61,6 +62,16 @@ struct terminal_undo {
     // command; 0 otherwise. The terminal goes back to it on every way out.
     volatile pid_t found_group = 0;
     volatile std::sig_atomic_t passing_continue = 0;  // the group's SIGCONT comes back to the program
+    volatile std::sig_atomic_t stopped = 0;           // a stop's handler ran since the last continue
+    volatile std::sig_atomic_t stops = 0;             // how many times a stop's handler ran
+    // At the start of the running command: the program was in the
+    // terminal's foreground, and how many stops there had been.
+    bool foreground_at_command = false;
+    std::sig_atomic_t stops_at_command = 0;
+    // The group of a command stopped for the terminal (it read it or
+    // changed it from a group of its own) while the program was not in the
+    // foreground: the terminal is handed to it once the program is again.
+    volatile pid_t group_waiting_for_terminal = 0;
     volatile std::sig_atomic_t continued = 0;         // for take_continue_notice
     volatile std::sig_atomic_t bracketed_paste = 0;   // the prompt turned it on
     // The program's screens are drawn in the alternate screen, and it is
@@ -140,6 +151,26 @@ bool set_action(int signal_number, void (*handler)(int), int flags, struct sigac
     return ::sigaction(signal_number, &action, previous) == 0;
 }
 
+// The same for a handler that is told who sent the signal.
+bool set_action(int signal_number, void (*handler)(int, siginfo_t*, void*), int flags) {
+    struct sigaction action {};
+    action.sa_sigaction = handler;
+    action.sa_flags = flags | SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGTTOU);
+    return ::sigaction(signal_number, &action, nullptr) == 0;
+}
+
+// SIGTTOU blocked, so that handing the terminal's foreground from one group
+// to another goes through from a group that is not in it (yet, or any more).
+// Async-signal-safe.
+void block_background_writes(sigset_t& previous) {
+    sigset_t background_writes;
+    sigemptyset(&background_writes);
+    sigaddset(&background_writes, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &background_writes, &previous);
+}
+
 // Async-signal-safe, as everything down to the handlers.
 bool in_the_foreground() { return ::tcgetpgrp(undo.fd) == ::getpgrp(); }
 
@@ -199,6 +230,20 @@ void give_foreground_back() {
     if (undo.found_group > 0) ::tcsetpgrp(undo.fd, undo.found_group);
 }
 
+// Async-signal-safe. The terminal's foreground to the group waiting for
+// it, and the group going on, as a shell's "fg" does; only from the
+// foreground: a program in the background takes no terminal from anyone.
+void hand_over_to_waiting_group() {
+    const pid_t group = undo.group_waiting_for_terminal;
+    if (group <= 0 || !in_the_foreground()) return;
+    undo.group_waiting_for_terminal = 0;
+    sigset_t previous;
+    block_background_writes(previous);
+    ::tcsetpgrp(undo.fd, group);
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+    ::kill(-group, SIGCONT);
+}
+
 // A stopped command would keep an ending signal pending, and stay stopped.
 void continue_command() {
     if (undo.running_command > 0) ::kill(static_cast<pid_t>(undo.running_command), SIGCONT);
@@ -219,27 +264,79 @@ void restore_found_state() {
     restore_found_descriptor_flags();
 }
 
-extern "C" void restore_and_reraise(int signal_number) {
+// The signals the terminal sends its foreground group: Ctrl+C, Ctrl+\ and
+// a hang-up. Sent by the kernel, not by kill().
+bool sent_by_the_terminal(int signal_number, const siginfo_t* info) {
+    if (signal_number != SIGINT && signal_number != SIGQUIT && signal_number != SIGHUP) return false;
+#ifdef SI_KERNEL
+    return info != nullptr && info->si_code == SI_KERNEL;
+#else
+    return info != nullptr && info->si_code != SI_USER && info->si_code != SI_QUEUE;
+#endif
+}
+
+// Ctrl+C typed while the program leads a group of its own for a command
+// reached only that group: the parent's group (a script running the
+// program) gets it too, as it would have without the program's group, so
+// that one key means the same during a command as at the prompt.
+void pass_to_the_found_group(int signal_number, const siginfo_t* info) {
+    if (undo.found_group > 0 && sent_by_the_terminal(signal_number, info))
+        ::kill(-static_cast<pid_t>(undo.found_group), signal_number);
+}
+
+// Async-signal-safe. The running command and all it started end before the
+// program does (see end_command_and_all_it_started).
+void end_the_command(int signal_number) {
+    const pid_t command = static_cast<pid_t>(undo.running_command);
+    if (command <= 0) return;
+    const pid_t command_group = ::getpgid(command);  // before the signal: then it may be gone
+    continue_command();
+    pass_to_command(signal_number);
+    end_command_and_all_it_started(command, command_group, undo.leads_group != 0, signal_number);
+}
+
+extern "C" void restore_and_reraise(int signal_number, siginfo_t* info, void*) {
     // The action found at the start comes back (the default, unless a
     // runtime such as a sanitizer had its own), and SA_NODEFER lets the
     // raised signal act at once: it ends the process, so raise does not
     // return; a fault returns to the faulting instruction, which faults again
     // into that action. The command goes too: a signal typed at the terminal
     // reached it already, one sent to the program alone would leave it running.
-    // The program leading the command's group gets the signal it passes on,
-    // and ends then: everything else is done first.
+    // The program leading the command's group gets the signal it passes on:
+    // held back until the command is gone, it ends the program then.
     restore_found_state();
     give_foreground_back();
+    pass_to_the_found_group(signal_number, info);
     ::sigaction(signal_number, &undo.previous_action[signal_number], nullptr);
-    continue_command();
-    pass_to_command(signal_number);
+    sigset_t this_signal;
+    sigemptyset(&this_signal);
+    sigaddset(&this_signal, signal_number);
+    ::sigprocmask(SIG_BLOCK, &this_signal, nullptr);
+    end_the_command(signal_number);
     ::raise(signal_number);
+    // cppcheck-suppress unreachableCode ; raise returns while the signal is blocked
+    ::sigprocmask(SIG_UNBLOCK, &this_signal, nullptr);
+}
+
+// A stop the program could not see (SIGSTOP): whoever took the terminal
+// meanwhile (the shell) left modes of its own on it. Async-signal-safe.
+bool modes_changed_behind_the_program() {
+    termios now{};
+    if (!undo.own_modes_on || ::tcgetattr(undo.fd, &now) != 0) return false;
+    const termios& own = undo.program_modes[undo.mode];
+    return now.c_iflag != own.c_iflag || now.c_oflag != own.c_oflag || now.c_lflag != own.c_lflag ||
+           now.c_cc[VMIN] != own.c_cc[VMIN] || now.c_cc[VTIME] != own.c_cc[VTIME];
 }
 
 extern "C" void take_terminal_again(int signal_number) {
     const int saved_errno = errno;
+    // A continue that follows no stop (kill -CONT) changes nothing on the
+    // screen: nothing is shown again for it. The program's modes were given
+    // back for a stop, or taken from it behind its back (SIGSTOP).
+    if (undo.stopped || !undo.own_modes_on || modes_changed_behind_the_program()) undo.continued = 1;
+    undo.stopped = 0;
     take_program_modes_in_the_foreground();
-    undo.continued = 1;
+    hand_over_to_waiting_group();
     // Continued alone (kill -CONT PID), the program continues its command
     // too; sent to the group, that SIGCONT comes back here once, and stops.
     if (undo.passing_continue) {
@@ -253,6 +350,8 @@ extern "C" void take_terminal_again(int signal_number) {
 
 extern "C" void stop_with_terminal_as_found(int signal_number) {
     const int saved_errno = errno;
+    undo.stopped = 1;
+    undo.stops = undo.stops + 1;
     give_found_modes_back();
     // Stopped by the default action, with the command (which would go on
     // writing over the shell's prompt); SIGCONT's handler takes the terminal
@@ -279,7 +378,8 @@ void restore_and_terminate() {
     std::abort();
 }
 
-void install_handler(int signal_number, void (*handler)(int), int flags) {
+template <typename Handler>
+void install_handler(int signal_number, Handler handler, int flags) {
     ::sigaction(signal_number, nullptr, &undo.previous_action[signal_number]);
     // A signal ignored when the program started (nohup, a background job)
     // stays ignored, for the commands too: they inherit it.
@@ -307,6 +407,28 @@ void install_handlers() {
 
 int open_terminal_device(int flags) {
     return retry_on_interrupt([&] { return ::open("/dev/tty", flags | O_NOCTTY | O_CLOEXEC); });
+}
+
+// A shell above the program can continue it in the foreground: its parent
+// is in another process group of the same session (a job-control shell's
+// job). Otherwise the group may be orphaned, and a stop of its own is not
+// carried out.
+bool a_shell_can_continue_the_program() {
+    const pid_t parent = ::getppid();
+    return ::getsid(parent) == ::getsid(0) && ::getpgid(parent) != ::getpgrp();
+}
+
+// Stops the program by the signal, whose handler gives the terminal back
+// first (the system carries the stop out unless the group is orphaned).
+// True once it goes on, when stopping it again is worth it: a shell there
+// continues it in the foreground. False, at once, when the signal was
+// ignored from the start or is blocked: no stop.
+bool stops_itself(int stop) {
+    if (!undo.handler_installed[stop]) return false;
+    sigset_t blocked;
+    if (::sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, stop) == 1) return false;
+    ::raise(stop);
+    return a_shell_can_continue_the_program();
 }
 
 }  // namespace
@@ -344,7 +466,7 @@ int terminal_fd() { return undo.fd; }
 int terminal_fd_without_wait() { return undo.fd_without_wait; }
 
 bool is_the_terminal(int fd) {
-    return fd == undo.fd || (fd >= 0 && fd <= STDERR_FILENO && standard_is_terminal[fd]);
+    return fd >= 0 && (fd == undo.fd || fd == undo.fd_without_wait || (fd <= STDERR_FILENO && standard_is_terminal[fd]));
 }
 
 bool needs_crlf_line_breaks(int fd) {
@@ -358,20 +480,38 @@ void use_terminal_mode(terminal_mode mode) {
     if (set_modes(undo.program_modes[undo.mode])) undo.own_modes_on = 1;
 }
 
-void note_running_command(pid_t command) { undo.running_command = command; }
-
-namespace {
-
-// SIGTTOU blocked, so that handing the terminal's foreground from one group
-// to another goes through from a group that is not in it (yet, or any more).
-void block_background_writes(sigset_t& previous) {
-    sigset_t background_writes;
-    sigemptyset(&background_writes);
-    sigaddset(&background_writes, SIGTTOU);
-    ::sigprocmask(SIG_BLOCK, &background_writes, &previous);
+void note_running_command(pid_t command) {
+    if (command == 0) undo.group_waiting_for_terminal = 0;
+    undo.running_command = command;
 }
 
-}  // namespace
+// The terminal stops only a process outside its foreground group for a read
+// or a change of the terminal. Such a command in a group of its own is a job
+// that wants the terminal (a job-control shell, a full-screen tool): it gets
+// the foreground, as "fg" would give it, since continuing it where it is
+// would only stop it again at once, without end. In the program's own group
+// the terminal stopped the program too, which a shell put in the
+// background: that shell's "fg" continues them together. Any other stop
+// came from outside (kill -STOP, a command stopping itself), and the command
+// goes on: nobody else would continue it.
+void go_on_after_a_stop(pid_t command, int stop) {
+    const pid_t group = ::getpgid(command);
+    const bool for_the_terminal =
+        (stop == SIGTTIN || stop == SIGTTOU) && group > 0 && undo.fd >= 0 && group != ::tcgetpgrp(undo.fd);
+    if (!for_the_terminal) {
+        ::kill(command, SIGCONT);
+        return;
+    }
+    if (group == ::getpgrp()) return;
+    undo.group_waiting_for_terminal = group;
+    hand_over_to_waiting_group();
+    // In the background the program's job waits for the terminal as the
+    // command does: it stops, as a read would stop it, and the shell's "fg"
+    // continues it, which hands the terminal on (take_terminal_again). A
+    // shell sends no continue to a job it thinks running.
+    while (undo.group_waiting_for_terminal > 0 && !in_the_foreground() && stops_itself(SIGTTIN)) {
+    }
+}
 
 // Started by a parent without job control (sh -c, a script), the program
 // shares its group with that parent, and a signal sent to the program alone
@@ -383,6 +523,8 @@ void block_background_writes(sigset_t& previous) {
 // started. Only from the foreground: a program in the background takes no
 // terminal from anyone.
 void lead_a_group_for_the_command() {
+    undo.foreground_at_command = undo.fd >= 0 && in_the_foreground();  // for take_the_terminal_back
+    undo.stops_at_command = undo.stops;
     if (undo.leads_group || undo.fd < 0 || ::tcgetpgrp(undo.fd) != ::getpgrp()) return;
     const pid_t found = ::getpgrp();
     sigset_t previous;
@@ -398,14 +540,44 @@ void lead_a_group_for_the_command() {
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-// Back in the parent's group, with the terminal, once the command has ended.
+// A command that gave the terminal's foreground to a group of its own (a
+// job-control shell as interpreter, a tool that reads the terminal, or the
+// program for a stopped command, see go_on_after_a_stop) may end without
+// giving it back; the keys would then be the next read's EIO, or its
+// SIGTTIN. The program takes it back when it had it at the command's start
+// and was not stopped meanwhile, or when the group holding it is the
+// command's or has no process left. A shell that took the terminal while
+// the program (or its parent's job) was stopped keeps it: the program goes
+// on in the background, and stops at its next wait or drawing until "fg".
+void take_the_terminal_back(pid_t command) {
+    if (undo.fd < 0) return;
+    const pid_t foreground = ::tcgetpgrp(undo.fd);
+    const pid_t own = ::getpgrp();
+    if (foreground <= 0 || foreground == own) return;
+    const bool left_alone = undo.foreground_at_command && undo.stops == undo.stops_at_command;
+    const bool nobody_there = ::kill(-foreground, 0) == -1 && errno == ESRCH;
+    if (!left_alone && !nobody_there && foreground != command) return;
+    // The shell that started the program, or the session's own shell (which
+    // stopped the job of the program's parent), keeps what it took.
+    if (::getpgid(::getppid()) == foreground || ::getpgid(::getsid(0)) == foreground) return;
+    sigset_t previous;
+    block_background_writes(previous);
+    ::tcsetpgrp(undo.fd, own);
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// Back in the parent's group, with the terminal, once the command has ended:
+// a job of a shell again, which that shell stops and continues whole.
 // Where that group is gone, the program goes on leading its own.
 void return_to_the_found_group() {
     const pid_t found = undo.found_group;
     if (found <= 0) return;
     sigset_t previous;
     block_background_writes(previous);
-    if (::tcsetpgrp(undo.fd, found) == 0 && ::setpgid(0, found) == 0) undo.leads_group = 0;
+    // The terminal goes with the program only if the program has it: a shell
+    // that stopped the parent's job took it, and gives it back with "fg".
+    const bool has_foreground = in_the_foreground();
+    if ((!has_foreground || ::tcsetpgrp(undo.fd, found) == 0) && ::setpgid(0, found) == 0) undo.leads_group = 0;
     undo.found_group = 0;
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
@@ -441,6 +613,16 @@ void note_alternate_screen(bool on) {
     undo.alternate_screen_shown = undo.alternate_screen;
 }
 
+bool program_in_the_foreground() { return !undo.modes_changed || undo.fd < 0 || in_the_foreground(); }
+
+bool stop_in_the_background(int stop) {
+    if (program_in_the_foreground()) return false;
+    // Continued in the background ("bg", kill -CONT), it stops again, as a read would.
+    while (!in_the_foreground() && stops_itself(stop)) {
+    }
+    return in_the_foreground();
+}
+
 bool take_continue_notice() {
     if (!undo.continued) return false;
     undo.continued = 0;
@@ -450,7 +632,12 @@ bool take_continue_notice() {
 void restore_terminal() {
     if (undo.modes_changed) {
         undo.modes_changed = 0;  // first: a stop from now on has nothing to give back
+        // From the background too (a shell took the terminal, or the
+        // program was started with "&"): SIGTTOU would stop it instead.
+        sigset_t previous;
+        block_background_writes(previous);
         give_found_modes_back();  // no check: there is nobody left to tell
+        ::sigprocmask(SIG_SETMASK, &previous, nullptr);
     }
     restore_found_descriptor_flags();
     if (undo.terminate_handler_installed) {

@@ -31,7 +31,8 @@ int terminal_fd();
 // typed, or fails at once with EAGAIN. -1 before open_terminal.
 int terminal_fd_without_wait();
 
-// True when fd is this terminal.
+// True when fd is this terminal: either descriptor of it opened here, or a
+// standard one that is it, as against a pipe or a file.
 bool is_the_terminal(int fd);
 
 // True while the program itself must write each LF to fd as CR LF: fd is the
@@ -49,6 +50,13 @@ void use_terminal_mode(terminal_mode mode);
 // while it is stopped.
 void note_running_command(pid_t command);
 
+// The running command stopped by the signal stop: continued, or, stopped by
+// the terminal from a group of its own, handed the terminal's foreground
+// (at once, or when the program is in the foreground again) and continued
+// there; in the background the program's job stops too until "fg". Never
+// continued only to stop again.
+void go_on_after_a_stop(pid_t command, int stop);
+
 // Every signal of the system whose default action ends the program: each
 // puts the terminal back, ends the command and ends the program by itself.
 void add_ending_signals(sigset_t& signals);
@@ -56,8 +64,14 @@ void add_ending_signals(sigset_t& signals);
 // Around a command, when the program does not lead its process group (a
 // parent without job control): a group of its own, the terminal's
 // foreground, for the command and all it starts; then the found group again.
+// The first also notes whether the program has the terminal's foreground.
 void lead_a_group_for_the_command();
 void return_to_the_found_group();
+
+// After the command: the terminal's foreground to the program's group
+// again, whoever took it, but for a job-control shell above the program
+// that took it while the program was stopped. SIGTTOU held meanwhile.
+void take_the_terminal_back(pid_t command);
 
 // The signals whose handlers note_running_command must not miss (the ending
 // ones, the stops and the continue): blocked while a command starts.
@@ -74,6 +88,20 @@ void restore_descriptor_flags();
 // stop and every way out show the normal screen, and a continue in the
 // foreground the alternate screen again.
 void note_alternate_screen(bool on);
+
+// While the program's modes are in use and the program is not in the
+// terminal's foreground (a shell's "bg", or started with "&"): stops it by
+// the signal (SIGTTIN before a read or a wait, SIGTTOU before a drawing),
+// as the terminal stops a background job, again after each continue in the
+// background where a job-control shell is the parent, and returns true once
+// it is continued in the foreground. False when it was in the foreground,
+// or when no stop is carried out (the signal ignored from the start, an
+// orphaned process group): it goes on.
+bool stop_in_the_background(int stop);
+
+// False while the program's modes are in use and the program is not in
+// the terminal's foreground: nothing is drawn then.
+bool program_in_the_foreground();
 
 // True once after the program went on from a stop (SIGCONT): the screen is
 // to be shown again. The wait for a key is interrupted then.
