@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/posix/tty_control.h"
+#include "console/posix/signals_and_jobs.h"
 
 namespace {
 

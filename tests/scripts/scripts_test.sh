@@ -40,17 +40,17 @@ expect_status 2 "fuzz 30 no_such_target" "$source/scripts/fuzz" 30 no_such_targe
 # a screen fails, written as a relative path or as a name below src/.
 cp -R "$source/src" "$run/src"
 expect_status 0 "check-layers on the tree" "$source/scripts/check-layers" "$run/src"
-for include in '"../console/posix/tty_control.h"' '"console/posix/tty_control.h"'; do
+for include in '"../console/posix/terminal_modes.h"' '"console/posix/terminal_modes.h"'; do
   cp "$run/src/screens/address_screens.cpp" "$run/kept.cpp"
   printf '#include %s\n' "$include" >>"$run/src/screens/address_screens.cpp"
   expect_status 1 "check-layers on a screen that includes $include" "$source/scripts/check-layers" "$run/src"
-  grep -q "screens/address_screens.cpp:.*console/posix/tty_control.h" "$run/out" ||
+  grep -q "screens/address_screens.cpp:.*console/posix/terminal_modes.h" "$run/out" ||
     fail "check-layers: the include $include is not named: $(cat "$run/out")"
   cp "$run/kept.cpp" "$run/src/screens/address_screens.cpp"
 done
 # The POSIX console's rooms: each "FILE INCLUDED" below breaks one of their rules.
 for case in 'key_input.cpp system_calls.h' 'spawn.cpp posix_calls.h' 'screen_record.cpp terminal_waits.h' \
-  'tty_control.cpp text_output.h'; do
+  'signals_and_jobs.cpp text_output.h'; do
   including=${case%% *} included=${case#* }
   file=$run/src/console/posix/$including
   cp "$file" "$run/kept.cpp"

@@ -1,8 +1,8 @@
 #include "console/posix/builtin_interpreter.h"
 
 #include "console/posix/native_tools.h"
+#include "console/posix/terminal_modes.h"
 #include "console/posix/text_output.h"
-#include "console/posix/tty_control.h"
 
 namespace {
 

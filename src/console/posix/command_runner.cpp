@@ -11,7 +11,7 @@
 #include "console/posix/screen_record.h"
 #include "console/posix/screen_switch.h"
 #include "console/posix/spawn.h"
-#include "console/posix/tty_control.h"
+#include "console/posix/terminal_modes.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include "console/console.h"
 #include "console/posix/command_mark.h"
 #include "console/posix/screen_switch.h"
-#include "console/posix/tty_control.h"
+#include "console/posix/signals_and_jobs.h"
 #include "console/posix/terminal_encoding.h"
+#include "console/posix/terminal_modes.h"
 #include "console/posix/text_output.h"
 #include "console/posix/window_changes.h"
 
@@ -41,6 +42,10 @@ bool console_start() {
     }
     std::string reason;
     if (open_terminal(reason)) {
+        // The handlers first, so that the program's modes never stand on the
+        // terminal without them.
+        install_signal_handlers();
+        use_terminal_mode(terminal_mode::key);
         mark_commands_environment(terminal_fd());
         choose_screens();
         start_noting_window_changes();
@@ -54,5 +59,7 @@ void console_stop() {
     send_held_output();  // the end: nothing else would
     leave_program_screen();
     stop_noting_window_changes();
-    restore_terminal();
+    restore_terminal_modes();
+    remove_signal_handlers();
+    close_terminal();
 }

@@ -9,11 +9,11 @@
 #include "console/console.h"
 #include "console/posix/error_reasons.h"
 #include "console/posix/key_input.h"
-#include "console/terminal/key_decoder.h"
 #include "console/posix/terminal_encoding.h"
+#include "console/posix/terminal_modes.h"
 #include "console/posix/terminal_waits.h"
 #include "console/posix/text_output.h"
-#include "console/posix/tty_control.h"
+#include "console/terminal/key_decoder.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 
 #include "console/console.h"
 #include "console/posix/key_input.h"
-#include "console/terminal/line_editor.h"
 #include "console/posix/screen_record.h"
 #include "console/posix/terminal_encoding.h"
+#include "console/posix/terminal_modes.h"
 #include "console/posix/terminal_waits.h"
 #include "console/posix/text_output.h"
-#include "console/posix/tty_control.h"
 #include "console/posix/window_changes.h"
+#include "console/terminal/line_editor.h"
 #include "console/token_reader.h"
 
 namespace {

@@ -10,8 +10,9 @@
 #include "console/line_breaks.h"
 #include "console/posix/pure/terminal_screens.h"
 #include "console/posix/screen_record.h"
+#include "console/posix/signals_and_jobs.h"
+#include "console/posix/terminal_modes.h"
 #include "console/posix/text_output.h"
-#include "console/posix/tty_control.h"
 #include "console/posix/window_changes.h"
 
 namespace {
@@ -24,7 +25,7 @@ bool two_screens = false;
 bool on_alternate_screen = false;
 
 // The switch alone, with the signals the program handles blocked from
-// before it is written until tty_control knows of it: a stop or an end in
+// before it is written until terminal_modes knows of it: a stop or an end in
 // between would switch back a terminal not switched yet, or leave one on
 // the alternate screen. What is held goes out first.
 void write_switch(std::string_view sequence, bool to_alternate) {

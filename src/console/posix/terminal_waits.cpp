@@ -6,9 +6,10 @@
 
 #include "console/line_breaks.h"
 #include "console/posix/screen_record.h"
+#include "console/posix/signals_and_jobs.h"
 #include "console/posix/system_calls.h"
+#include "console/posix/terminal_modes.h"
 #include "console/posix/text_output.h"
-#include "console/posix/tty_control.h"
 
 namespace {
 

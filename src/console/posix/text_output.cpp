@@ -10,9 +10,10 @@
 #include "console/console.h"
 #include "console/line_breaks.h"
 #include "console/posix/screen_record.h"
+#include "console/posix/signals_and_jobs.h"
 #include "console/posix/system_calls.h"
 #include "console/posix/terminal_encoding.h"
-#include "console/posix/tty_control.h"
+#include "console/posix/terminal_modes.h"
 #include "console/text_format.h"
 
 namespace {

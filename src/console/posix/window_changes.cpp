@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-#include "console/posix/tty_control.h"
+#include "console/posix/terminal_modes.h"
 
 namespace {
 

@@ -1,19 +1,14 @@
-#include "console/posix/tty_control.h"
+#include "console/posix/signals_and_jobs.h"
 
-#include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstddef>
 #include <cstdlib>
 #include <exception>
-#include <string_view>
 
-#include "console/posix/error_reasons.h"
 #include "console/posix/command_ending.h"
-#include "console/posix/system_calls.h"
+#include "console/posix/terminal_modes.h"
 
 namespace {
 
@@ -41,18 +36,9 @@ bool ends_the_program(int signal_number) {
     return sigaddset(&probe, signal_number) == 0;
 }
 
-// What open_terminal changed, so that it can be undone from anywhere,
-// a signal handler included. The handlers read only this.
-struct terminal_undo {
-    int fd = -1;
-    int fd_without_wait = -1;
-    termios found{};
-    termios program_modes[2] = {};  // key mode, tool mode: made once, so a handler only applies them
-    volatile std::sig_atomic_t modes_changed = 0;  // from open_terminal to restore_terminal
-    // The program's modes are on the terminal now, not the found ones: only
-    // then does a stop or an end give the found ones back.
-    volatile std::sig_atomic_t own_modes_on = 0;
-    volatile std::sig_atomic_t mode = 0;  // the index of the mode in program_modes in use
+// What install_signal_handlers changed, so that it can be undone, and the
+// state of the program's job and its command that the handlers read.
+struct signal_undo {
     volatile std::sig_atomic_t running_command = 0;
     // The program leads its process group (a shell's job, or a group of its
     // own while a command runs): the command and what it starts are in it
@@ -73,12 +59,6 @@ struct terminal_undo {
     // foreground: the terminal is handed to it once the program is again.
     volatile pid_t group_waiting_for_terminal = 0;
     volatile std::sig_atomic_t continued = 0;         // for take_continue_notice
-    volatile std::sig_atomic_t bracketed_paste = 0;   // the prompt turned it on
-    // The program's screens are drawn in the alternate screen, and it is
-    // shown: a stop and every way out show the normal screen, a continue in
-    // the foreground the alternate screen again.
-    volatile std::sig_atomic_t alternate_screen = 0;
-    volatile std::sig_atomic_t alternate_screen_shown = 0;
     // By signal number.
     bool handler_installed[NSIG] = {};
     struct sigaction previous_action[NSIG] = {};
@@ -86,58 +66,9 @@ struct terminal_undo {
     bool child_action_changed = false;
     std::terminate_handler found_terminate = nullptr;
     bool terminate_handler_installed = false;
-    // The flags of descriptors 0-2 made blocking for a command, -1 for those left alone.
-    volatile std::sig_atomic_t found_descriptor_flags[STDERR_FILENO + 1] = {-1, -1, -1};
 };
 
-terminal_undo undo;
-
-// The standard descriptors that are this terminal.
-bool standard_is_terminal[STDERR_FILENO + 1] = {};
-
-// The driver changes no byte and adds none: the program writes CR LF itself,
-// so a screen is the same whatever opost, onlcr, ocrnl, olcuc, the delays and
-// fills or tab3 were found, and it goes out in one piece rather than line by line.
-constexpr tcflag_t output_changes = ONLCR | OCRNL | ONOCR | ONLRET | OLCUC | OFILL | OFDEL | NLDLY | CRDLY |
-                                    TABDLY | BSDLY | VTDLY | FFDLY;
-
-termios key_mode_of(const termios& found) {
-    termios modes = found;
-    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-    // Ctrl+S, Ctrl+Q are keys; Enter stays 13; the bytes of Japanese keys stay whole.
-    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
-    modes.c_cc[VMIN] = 1;
-    modes.c_cc[VTIME] = 0;
-    modes.c_oflag &= ~output_changes;
-    return modes;
-}
-
-termios tool_mode_of(const termios& found) {
-    termios modes = key_mode_of(found);
-    // Ctrl+C and Ctrl+\ end the program, as the found terminal would have
-    // them; Ctrl+Z would stop it and leave the shell's terminal in key mode.
-    // It waits as a key instead, like every key typed while a command runs.
-    modes.c_lflag |= found.c_lflag & static_cast<tcflag_t>(ISIG);
-    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
-    // The tools write plain LF: the driver makes it CR LF, as a console shows it.
-    modes.c_oflag |= OPOST | ONLCR;
-    return modes;
-}
-
-// /dev/tty is the controlling terminal: fd is the same terminal when it is
-// the controlling terminal too (tcgetsid fails for any other descriptor).
-bool is_controlling_terminal(int fd) { return ::tcgetsid(fd) != -1; }
-
-void close_descriptor(int& fd) {
-    if (fd < 0) return;
-    ::close(fd);
-    fd = -1;
-}
-
-// Async-signal-safe. TCSANOW, never TCSAFLUSH: keys typed ahead must survive the switch.
-bool set_modes(const termios& modes) {
-    return retry_on_interrupt([&] { return ::tcsetattr(undo.fd, TCSANOW, &modes); }) == 0;
-}
+signal_undo undo;
 
 // Async-signal-safe. Keeps the action it replaces in previous, if given.
 // SIGTTOU waits while a handler runs: its change of the modes goes through
@@ -161,59 +92,6 @@ bool set_action(int signal_number, void (*handler)(int, siginfo_t*, void*), int 
     return ::sigaction(signal_number, &action, nullptr) == 0;
 }
 
-// SIGTTOU blocked, so that handing the terminal's foreground from one group
-// to another goes through from a group that is not in it (yet, or any more).
-// Async-signal-safe.
-void block_background_writes(sigset_t& previous) {
-    sigset_t background_writes;
-    sigemptyset(&background_writes);
-    sigaddset(&background_writes, SIGTTOU);
-    ::sigprocmask(SIG_BLOCK, &background_writes, &previous);
-}
-
-// Async-signal-safe, as everything down to the handlers.
-bool in_the_foreground() { return ::tcgetpgrp(undo.fd) == ::getpgrp(); }
-
-// A terminal left in bracketed paste would wrap every paste into the shell
-// in marks that it may not know.
-void turn_bracketed_paste_off() {
-    if (!undo.bracketed_paste) return;
-    undo.bracketed_paste = 0;
-    const std::string_view off = bracketed_paste_off;
-    retry_on_interrupt([&] { return ::write(undo.fd, off.data(), off.size()); });
-}
-
-// The normal screen, with the cursor where it was left: the shell's prompt
-// goes on below what was there.
-void show_normal_screen() {
-    if (!undo.alternate_screen_shown) return;
-    undo.alternate_screen_shown = 0;
-    constexpr char leave[] = "\x1b[?1049l";
-    retry_on_interrupt([&] { return ::write(STDOUT_FILENO, leave, sizeof leave - 1); });
-}
-
-void show_alternate_screen_again() {
-    if (!undo.alternate_screen || undo.alternate_screen_shown) return;
-    undo.alternate_screen_shown = 1;
-    constexpr char enter[] = "\x1b[?1049h";
-    retry_on_interrupt([&] { return ::write(STDOUT_FILENO, enter, sizeof enter - 1); });
-}
-
-void give_found_modes_back() {
-    turn_bracketed_paste_off();
-    if (undo.own_modes_on && set_modes(undo.found)) undo.own_modes_on = 0;
-    show_normal_screen();
-}
-
-// The program's mode again after a stop, unless it goes on in the
-// background ("bg"): the shell's terminal is left alone then, and the next
-// read of a key stops the program again until "fg".
-void take_program_modes_in_the_foreground() {
-    if (!undo.modes_changed || !in_the_foreground()) return;
-    if (set_modes(undo.program_modes[undo.mode])) undo.own_modes_on = 1;
-    show_alternate_screen_again();  // the screen is drawn again when the program waits next
-}
-
 // In the handlers only async-signal-safe calls, and errno as it was.
 
 // Sends the signal to the running command and all it started: the process
@@ -227,7 +105,7 @@ bool pass_to_command(int signal_number) {
 
 // The terminal's foreground back to the group the program was found in.
 void give_foreground_back() {
-    if (undo.found_group > 0) ::tcsetpgrp(undo.fd, undo.found_group);
+    if (undo.found_group > 0) ::tcsetpgrp(terminal_fd(), undo.found_group);
 }
 
 // Async-signal-safe. The terminal's foreground to the group waiting for
@@ -239,7 +117,7 @@ void hand_over_to_waiting_group() {
     undo.group_waiting_for_terminal = 0;
     sigset_t previous;
     block_background_writes(previous);
-    ::tcsetpgrp(undo.fd, group);
+    ::tcsetpgrp(terminal_fd(), group);
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
     ::kill(-group, SIGCONT);
 }
@@ -247,21 +125,6 @@ void hand_over_to_waiting_group() {
 // A stopped command would keep an ending signal pending, and stay stopped.
 void continue_command() {
     if (undo.running_command > 0) ::kill(static_cast<pid_t>(undo.running_command), SIGCONT);
-}
-
-void restore_found_descriptor_flags() {
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        const int flags = undo.found_descriptor_flags[fd];
-        if (flags < 0) continue;
-        undo.found_descriptor_flags[fd] = -1;
-        ::fcntl(fd, F_SETFL, flags);
-    }
-}
-
-// What a way out puts back before the program ends.
-void restore_found_state() {
-    give_found_modes_back();
-    restore_found_descriptor_flags();
 }
 
 // The signals the terminal sends its foreground group: Ctrl+C, Ctrl+\ and
@@ -318,22 +181,12 @@ extern "C" void restore_and_reraise(int signal_number, siginfo_t* info, void*) {
     ::sigprocmask(SIG_UNBLOCK, &this_signal, nullptr);
 }
 
-// A stop the program could not see (SIGSTOP): whoever took the terminal
-// meanwhile (the shell) left modes of its own on it. Async-signal-safe.
-bool modes_changed_behind_the_program() {
-    termios now{};
-    if (!undo.own_modes_on || ::tcgetattr(undo.fd, &now) != 0) return false;
-    const termios& own = undo.program_modes[undo.mode];
-    return now.c_iflag != own.c_iflag || now.c_oflag != own.c_oflag || now.c_lflag != own.c_lflag ||
-           now.c_cc[VMIN] != own.c_cc[VMIN] || now.c_cc[VTIME] != own.c_cc[VTIME];
-}
-
 extern "C" void take_terminal_again(int signal_number) {
     const int saved_errno = errno;
     // A continue that follows no stop (kill -CONT) changes nothing on the
     // screen: nothing is shown again for it. The program's modes were given
     // back for a stop, or taken from it behind its back (SIGSTOP).
-    if (undo.stopped || !undo.own_modes_on || modes_changed_behind_the_program()) undo.continued = 1;
+    if (undo.stopped || !program_modes_on() || modes_changed_behind_the_program()) undo.continued = 1;
     undo.stopped = 0;
     take_program_modes_in_the_foreground();
     hand_over_to_waiting_group();
@@ -405,10 +258,6 @@ void install_handlers() {
     undo.child_action_changed = set_action(SIGCHLD, SIG_DFL, 0, &undo.found_child_action);
 }
 
-int open_terminal_device(int flags) {
-    return retry_on_interrupt([&] { return ::open("/dev/tty", flags | O_NOCTTY | O_CLOEXEC); });
-}
-
 // A shell above the program can continue it in the foreground: its parent
 // is in another process group of the same session (a job-control shell's
 // job). Otherwise the group may be orphaned, and a stop of its own is not
@@ -433,51 +282,10 @@ bool stops_itself(int stop) {
 
 }  // namespace
 
-bool open_terminal(std::string& reason) {
-    if (undo.fd >= 0) return true;
-    // Read and write, for the prompt's echo; reading alone is enough for keys.
-    int fd = open_terminal_device(O_RDWR);
-    if (fd < 0) fd = open_terminal_device(O_RDONLY);
-    if (fd < 0) {
-        reason = error_reason(errno);
-        return false;
-    }
-    if (::tcgetattr(fd, &undo.found) != 0) {
-        reason = error_reason(errno);
-        ::close(fd);
-        return false;
-    }
-    undo.fd = fd;
-    undo.fd_without_wait = open_terminal_device(O_RDONLY | O_NONBLOCK);
-    for (int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-        standard_is_terminal[standard] = is_controlling_terminal(standard);
-    undo.program_modes[static_cast<int>(terminal_mode::key)] = key_mode_of(undo.found);
-    undo.program_modes[static_cast<int>(terminal_mode::tool)] = tool_mode_of(undo.found);
-    undo.mode = static_cast<int>(terminal_mode::key);
-    undo.modes_changed = 1;
+void install_signal_handlers() {
+    if (undo.terminate_handler_installed) return;
     undo.leads_group = ::getpgrp() == ::getpid() ? 1 : 0;
     install_handlers();
-    use_terminal_mode(terminal_mode::key);
-    return true;
-}
-
-int terminal_fd() { return undo.fd; }
-
-int terminal_fd_without_wait() { return undo.fd_without_wait; }
-
-bool is_the_terminal(int fd) {
-    return fd >= 0 && (fd == undo.fd || fd == undo.fd_without_wait || (fd <= STDERR_FILENO && standard_is_terminal[fd]));
-}
-
-bool needs_crlf_line_breaks(int fd) {
-    return undo.modes_changed && undo.mode == static_cast<int>(terminal_mode::key) && is_the_terminal(fd);
-}
-
-void use_terminal_mode(terminal_mode mode) {
-    if (!undo.modes_changed) return;
-    undo.mode = static_cast<int>(mode);
-    // In the background this stops the program (SIGTTOU) until "fg".
-    if (set_modes(undo.program_modes[undo.mode])) undo.own_modes_on = 1;
 }
 
 void note_running_command(pid_t command) {
@@ -497,7 +305,7 @@ void note_running_command(pid_t command) {
 void go_on_after_a_stop(pid_t command, int stop) {
     const pid_t group = ::getpgid(command);
     const bool for_the_terminal =
-        (stop == SIGTTIN || stop == SIGTTOU) && group > 0 && undo.fd >= 0 && group != ::tcgetpgrp(undo.fd);
+        (stop == SIGTTIN || stop == SIGTTOU) && group > 0 && terminal_fd() >= 0 && group != ::tcgetpgrp(terminal_fd());
     if (!for_the_terminal) {
         ::kill(command, SIGCONT);
         return;
@@ -523,14 +331,14 @@ void go_on_after_a_stop(pid_t command, int stop) {
 // started. Only from the foreground: a program in the background takes no
 // terminal from anyone.
 void lead_a_group_for_the_command() {
-    undo.foreground_at_command = undo.fd >= 0 && in_the_foreground();  // for take_the_terminal_back
+    undo.foreground_at_command = terminal_fd() >= 0 && in_the_foreground();  // for take_the_terminal_back
     undo.stops_at_command = undo.stops;
-    if (undo.leads_group || undo.fd < 0 || ::tcgetpgrp(undo.fd) != ::getpgrp()) return;
+    if (undo.leads_group || terminal_fd() < 0 || ::tcgetpgrp(terminal_fd()) != ::getpgrp()) return;
     const pid_t found = ::getpgrp();
     sigset_t previous;
     block_background_writes(previous);
     if (::setpgid(0, 0) == 0) {
-        if (::tcsetpgrp(undo.fd, ::getpid()) == 0) {
+        if (::tcsetpgrp(terminal_fd(), ::getpid()) == 0) {
             undo.found_group = found;
             undo.leads_group = 1;
         } else {
@@ -550,8 +358,8 @@ void lead_a_group_for_the_command() {
 // the program (or its parent's job) was stopped keeps it: the program goes
 // on in the background, and stops at its next wait or drawing until "fg".
 void take_the_terminal_back(pid_t command) {
-    if (undo.fd < 0) return;
-    const pid_t foreground = ::tcgetpgrp(undo.fd);
+    if (terminal_fd() < 0) return;
+    const pid_t foreground = ::tcgetpgrp(terminal_fd());
     const pid_t own = ::getpgrp();
     if (foreground <= 0 || foreground == own) return;
     const bool left_alone = undo.foreground_at_command && undo.stops == undo.stops_at_command;
@@ -562,7 +370,7 @@ void take_the_terminal_back(pid_t command) {
     if (::getpgid(::getppid()) == foreground || ::getpgid(::getsid(0)) == foreground) return;
     sigset_t previous;
     block_background_writes(previous);
-    ::tcsetpgrp(undo.fd, own);
+    ::tcsetpgrp(terminal_fd(), own);
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
@@ -577,7 +385,7 @@ void return_to_the_found_group() {
     // The terminal goes with the program only if the program has it: a shell
     // that stopped the parent's job took it, and gives it back with "fg".
     const bool has_foreground = in_the_foreground();
-    if ((!has_foreground || ::tcsetpgrp(undo.fd, found) == 0) && ::setpgid(0, found) == 0) undo.leads_group = 0;
+    if ((!has_foreground || ::tcsetpgrp(terminal_fd(), found) == 0) && ::setpgid(0, found) == 0) undo.leads_group = 0;
     undo.found_group = 0;
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
@@ -594,27 +402,6 @@ void add_handled_signals(sigset_t& signals) {
     sigaddset(&signals, SIGCONT);
 }
 
-void make_standard_descriptors_blocking() {
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        // Descriptors sharing one open file (the terminal three times) are
-        // blocking once the first is: the found flags are noted once.
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags < 0 || (flags & O_NONBLOCK) == 0) continue;
-        undo.found_descriptor_flags[fd] = flags;
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    }
-}
-
-void restore_descriptor_flags() { restore_found_descriptor_flags(); }
-
-void note_bracketed_paste(bool on) { undo.bracketed_paste = on ? 1 : 0; }
-void note_alternate_screen(bool on) {
-    undo.alternate_screen = on ? 1 : 0;
-    undo.alternate_screen_shown = undo.alternate_screen;
-}
-
-bool program_in_the_foreground() { return !undo.modes_changed || undo.fd < 0 || in_the_foreground(); }
-
 bool stop_in_the_background(int stop) {
     if (program_in_the_foreground()) return false;
     // Continued in the background ("bg", kill -CONT), it stops again, as a read would.
@@ -629,17 +416,7 @@ bool take_continue_notice() {
     return true;
 }
 
-void restore_terminal() {
-    if (undo.modes_changed) {
-        undo.modes_changed = 0;  // first: a stop from now on has nothing to give back
-        // From the background too (a shell took the terminal, or the
-        // program was started with "&"): SIGTTOU would stop it instead.
-        sigset_t previous;
-        block_background_writes(previous);
-        give_found_modes_back();  // no check: there is nobody left to tell
-        ::sigprocmask(SIG_SETMASK, &previous, nullptr);
-    }
-    restore_found_descriptor_flags();
+void remove_signal_handlers() {
     if (undo.terminate_handler_installed) {
         std::set_terminate(undo.found_terminate);
         undo.terminate_handler_installed = false;
@@ -653,6 +430,4 @@ void restore_terminal() {
         ::sigaction(SIGCHLD, &undo.found_child_action, nullptr);
         undo.child_action_changed = false;
     }
-    close_descriptor(undo.fd_without_wait);
-    close_descriptor(undo.fd);
 }
