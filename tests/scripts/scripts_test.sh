@@ -49,7 +49,7 @@ for include in '"../console/posix/terminal_modes.h"' '"console/posix/terminal_mo
   cp "$run/kept.cpp" "$run/src/screens/address_screens.cpp"
 done
 # The POSIX console's rooms: each "FILE INCLUDED" below breaks one of their rules.
-for case in 'key_input.cpp system_calls.h' 'spawn.cpp posix_calls.h' 'screen_record.cpp terminal_waits.h' \
+for case in 'key_input.cpp system_calls.h' 'spawn.cpp posix_calls.h' 'screen_record.cpp terminal_waits.h' 'line_input.cpp screen_events.h' \
   'signals_and_jobs.cpp text_output.h'; do
   including=${case%% *} included=${case#* }
   file=$run/src/console/posix/$including

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/posix/signals_and_jobs.h"
+#include "console/posix/screen_events.h"
 #include "console/posix/terminal_modes.h"
 #include "console/posix/window_changes.h"
 #include "console/terminal/line_editor.h"

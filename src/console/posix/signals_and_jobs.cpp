@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "console/posix/command_ending.h"
+#include "console/posix/screen_events.h"
 #include "console/posix/terminal_modes.h"
 
 namespace {

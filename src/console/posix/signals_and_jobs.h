@@ -2,7 +2,8 @@
 // default ends the program, the stops, the continue, std::terminate), and
 // the command's process group. The handlers put the terminal back through
 // terminal_modes.h, pass the signal to the running command and all it
-// started (command_ending.h), and note a continue for the screen record.
+// started (command_ending.h), and note a continue for the screen record
+// (screen_events.h).
 #pragma once
 
 #include <sys/types.h>
@@ -63,8 +64,3 @@ void add_handled_signals(sigset_t& signals);
 // or when no stop is carried out (the signal ignored from the start, an
 // orphaned process group): it goes on.
 bool stop_in_the_background(int stop);
-
-// True once after the program went on from a stop (SIGCONT): the screen is
-// to be shown again. The wait for a key is interrupted then. Taken only by
-// the screen record (screen_record.h).
-bool take_continue_notice();

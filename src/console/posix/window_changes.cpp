@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "console/posix/screen_events.h"
 #include "console/posix/terminal_modes.h"
 
 namespace {

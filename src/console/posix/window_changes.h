@@ -1,4 +1,5 @@
-// Changes of the window's size (SIGWINCH), noted for the whole run. The
+// Changes of the window's size (SIGWINCH), noted for the whole run (taken
+// through screen_events.h). The
 // handler is installed without SA_RESTART, so a wait for a key ends on one
 // and the screen is drawn again on the new width before the wait goes on.
 #pragma once
@@ -6,9 +7,6 @@
 // Installs the handler; the found action comes back with stop_noting_window_changes.
 void start_noting_window_changes();
 void stop_noting_window_changes();
-
-// True once after the window's size changed.
-bool take_window_change();
 
 // The window's width and height, 0 when the terminal does not tell.
 int window_columns();
