@@ -1,7 +1,8 @@
 // The seam between the console and the system: each POSIX call of the
 // console that may wait, or fail in a way the console must survive, is made
-// here and nowhere else, unchanged. This file only routes: retrying, waiting
-// and what goes out first are system_calls.cpp's. The tests link a double in
+// here and nowhere else, unchanged. This file only routes: retrying and
+// waiting are system_calls.cpp's, what goes out first text_output.cpp's and
+// terminal_waits.cpp's. The tests link a double in
 // its place that scripts failures (EINTR, EAGAIN, short writes, ECHILD, EIO).
 #pragma once
 

@@ -42,8 +42,10 @@ bool screen_since_clear(std::string& bytes);
 // label): its echo is not kept, since it shows the line only on the width it
 // was made for. After a stop or a change of the window's size the screen
 // comes back from the record up to the label with the line drawn anew behind
-// it, laid out on the new width (the editor takes it), and bracketed paste
-// on again. The editor is the prompt's until end_prompt_record.
+// it, laid out on the new width (the editor takes it), or, where the record
+// does not hold the whole screen, the label and the line from the label's
+// row; bracketed paste on again. The record refers to editor until
+// end_prompt_record.
 void start_prompt_record(line_editor& editor);
 
 // The prompt is done: the line as it was left, drawn whole behind the label
