@@ -2,6 +2,7 @@
 // choice reach the command interpreter as the command lines they name, and
 // each runs in the normal screen after the screen that leads to it.
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -135,6 +136,52 @@ TEST(CommandScreens, EachRunIsInTheNormalScreenBelowTheScreenThatLedToIt) {
         send_bytes(session, "x");
         ASSERT_TRUE(wait_for_text(session, enter_alternate_screen)) << "back to the program's screen";
         ASSERT_NO_FATAL_FAILURE(quit_from(session, test.command_line.starts_with("ping") ? "PING" : "NETSTAT"));
+    }
+}
+
+// The window narrowed at a menu, so that the normal screen's long rows
+// rewrap, then another run, widened at a menu, then the end: each run's
+// report and pause stay in the normal screen's lines once, on a terminal
+// that keeps its rows, one that rewraps, and one that rewraps but leaves
+// the saved cursor where it was (on the text): nothing is written over them.
+TEST(CommandScreens, RunsStayInTheScrollbackThroughChangesOfTheWindowAtAMenu) {
+    const std::string menu = "(*)目的のサーバーが稼働状態か調べる";
+    const std::string report = "「ping 127.0.0.1」を実行しました。";
+    for (const resize_rule rule : {resize_rule::keep_rows, resize_rule::rewrap, resize_rule::rewrap_keeping_saved_cursor}) {
+        SCOPED_TRACE(static_cast<int>(rule));
+        stand_in_directory tools;
+        add_tool(tools, "ping");
+        pty_options options = program_with(with_path(test_environment(), tools.path));
+        pty_session session;
+        ASSERT_TRUE(start_pty_session(session, options));
+        ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
+        std::vector<std::pair<std::size_t, int>> changes;  // the output before each, the new width
+        for (const int width : {40, 100}) {
+            ASSERT_NO_FATAL_FAILURE(press_and_wait(session, "\r", menu));
+            ASSERT_NO_FATAL_FAILURE(press_and_wait(session, "\r", "アドレス:"));
+            ASSERT_NO_FATAL_FAILURE(press_and_wait(session, "127.0.0.1\r", pause_prompt));
+            ASSERT_NO_FATAL_FAILURE(press_and_wait(session, "x", menu));
+            changes.emplace_back(session.output.size(), width);
+            const winsize size{options.rows, static_cast<unsigned short>(width), 0, 0};
+            ASSERT_EQ(::ioctl(session.master, TIOCSWINSZ, &size), 0);
+            ASSERT_TRUE(wait_for_text(session, menu)) << "the menu drawn again at " << width;
+            ASSERT_NO_FATAL_FAILURE(press_and_wait(session, "q", "(*)PING"));
+        }
+        send_bytes(session, "q");
+        ASSERT_TRUE(wait_for_exit(session));
+        terminal_screen screen = blank_screen(options.rows, options.columns, screen_encoding::utf8, rule);
+        std::size_t fed = 0;
+        for (const auto& [output_before, width] : changes) {
+            feed_screen(screen, session.output.substr(fed, output_before - fed));
+            fed = output_before;
+            resize_screen(screen, width);
+        }
+        feed_screen(screen, session.output.substr(fed));
+        EXPECT_FALSE(on_alternate_screen(screen));
+        const std::vector<std::string> lines = normal_screen_lines(screen);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), report), 2);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), pause_prompt), 2);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "( )このソフトについて"), 1) << "the last main menu";
     }
 }
 
