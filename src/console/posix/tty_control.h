@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include <string>
+#include <string_view>
 
 // The modes the program switches between. Both read each key as it is typed,
 // without echo; output processing is the program's own in both: no flag that
@@ -101,6 +102,16 @@ bool stop_in_the_background(int stop);
 // False while the program's modes are in use and the program is not in
 // the terminal's foreground: nothing is drawn then.
 bool program_in_the_foreground();
+
+// The bytes that show the normal screen again. After a change of the
+// window's size on the alternate screen they put the cursor on a new line
+// below all the normal screen shows: a terminal that rewraps the normal
+// screen may not move the cursor saved for it with its text (kitty keeps its
+// row), and what is written next would go over that text.
+std::string_view normal_screen_switch();
+
+// Async-signal-safe: the window's size changed (SIGWINCH).
+void note_window_change_for_screens();
 
 // True once after the program went on from a stop (SIGCONT): the screen is
 // to be shown again. The wait for a key is interrupted then.
