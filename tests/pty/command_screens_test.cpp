@@ -2,9 +2,11 @@
 // choice reach the command interpreter as the command lines they name, and
 // each runs in the normal screen after the screen that leads to it.
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,6 +137,110 @@ TEST(CommandScreens, EachRunIsInTheNormalScreenBelowTheScreenThatLedToIt) {
         send_bytes(session, "x");
         ASSERT_TRUE(wait_for_text(session, enter_alternate_screen)) << "back to the program's screen";
         ASSERT_NO_FATAL_FAILURE(quit_from(session, test.command_line.starts_with("ping") ? "PING" : "NETSTAT"));
+    }
+}
+
+// Where the window took a new width: the output before it went to the old.
+using window_changes = std::vector<std::pair<std::size_t, int>>;
+
+void change_width(const pty_session& session, const pty_options& options, window_changes& changes, int width) {
+    changes.emplace_back(session.output.size(), width);
+    const winsize size{options.rows, static_cast<unsigned short>(width), 0, 0};
+    ASSERT_EQ(::ioctl(session.master, TIOCSWINSZ, &size), 0);
+}
+
+// The terminal the whole output makes, with the window's changes of width.
+terminal_screen screen_through(const pty_session& session, const pty_options& options, const window_changes& changes,
+                               resize_rule rule) {
+    terminal_screen screen = blank_screen(options.rows, options.columns, screen_encoding::utf8, rule);
+    std::size_t fed = 0;
+    for (const auto& [output_before, width] : changes) {
+        feed_screen(screen, session.output.substr(fed, output_before - fed));
+        fed = output_before;
+        resize_screen(screen, width);
+    }
+    feed_screen(screen, session.output.substr(fed));
+    return screen;
+}
+
+// From the main menu: PING 127.0.0.1 runs, and a key after the pause goes back to the PING menu.
+void ping_and_back_at_its_menu(pty_session& session) {
+    const std::string menu = "(*)目的のサーバーが稼働状態か調べる";
+    ASSERT_NO_FATAL_FAILURE(press_and_wait(session, "\r", menu));
+    ASSERT_NO_FATAL_FAILURE(press_and_wait(session, "\r", "アドレス:"));
+    ASSERT_NO_FATAL_FAILURE(press_and_wait(session, "127.0.0.1\r", pause_prompt));
+    ASSERT_NO_FATAL_FAILURE(press_and_wait(session, "x", menu));
+}
+
+const resize_rule all_resize_rules[] = {resize_rule::keep_rows, resize_rule::rewrap,
+                                        resize_rule::rewrap_keeping_saved_cursor};
+
+// The window narrowed at a menu, so that the normal screen's long rows
+// rewrap, then another run, widened at a menu, then the end: each run's
+// report and pause stay in the normal screen's lines once, on a terminal
+// that keeps its rows, one that rewraps, and one that rewraps but leaves
+// the saved cursor where it was (on the text): nothing is written over them.
+TEST(CommandScreens, RunsStayInTheScrollbackThroughChangesOfTheWindowAtAMenu) {
+    const std::string menu = "(*)目的のサーバーが稼働状態か調べる";
+    const std::string report = "「ping 127.0.0.1」を実行しました。";
+    for (const resize_rule rule : all_resize_rules) {
+        SCOPED_TRACE(static_cast<int>(rule));
+        stand_in_directory tools;
+        add_tool(tools, "ping");
+        pty_options options = program_with(with_path(test_environment(), tools.path));
+        pty_session session;
+        ASSERT_TRUE(start_pty_session(session, options));
+        ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
+        window_changes changes;
+        for (const int width : {40, 100}) {
+            ASSERT_NO_FATAL_FAILURE(ping_and_back_at_its_menu(session));
+            ASSERT_NO_FATAL_FAILURE(change_width(session, options, changes, width));
+            ASSERT_TRUE(wait_for_text(session, menu)) << "the menu drawn again at " << width;
+            ASSERT_NO_FATAL_FAILURE(press_and_wait(session, "q", "(*)PING"));
+        }
+        send_bytes(session, "q");
+        ASSERT_TRUE(wait_for_exit(session));
+        const terminal_screen screen = screen_through(session, options, changes, rule);
+        EXPECT_FALSE(on_alternate_screen(screen));
+        const std::vector<std::string> lines = normal_screen_lines(screen);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), report), 2);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), pause_prompt), 2);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "( )このソフトについて"), 1) << "the last main menu";
+    }
+}
+
+// A stop after the window narrowed at a menu: on the normal screen the
+// cursor stands below all it shows, where the shell writes next, on every
+// kind of terminal: the run's lines are not written over.
+TEST(CommandScreens, AStopAfterAChangeOfTheWindowLeavesTheShellBelowTheRun) {
+    for (const resize_rule rule : all_resize_rules) {
+        SCOPED_TRACE(static_cast<int>(rule));
+        stand_in_directory tools;
+        add_tool(tools, "ping");
+        pty_options options = program_with(with_path(test_environment(), tools.path));
+        options.own_job = true;
+        pty_session session;
+        ASSERT_TRUE(start_pty_session(session, options));
+        ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n"));
+        const pid_t program = program_pid(session);
+        ASSERT_GT(program, 0);
+        ASSERT_NO_FATAL_FAILURE(ping_and_back_at_its_menu(session));
+        window_changes changes;
+        ASSERT_NO_FATAL_FAILURE(change_width(session, options, changes, 40));
+        ASSERT_TRUE(wait_for_text(session, "(*)目的のサーバーが稼働状態か調べる")) << "the menu drawn again";
+        kill(program, SIGTSTP);
+        ASSERT_TRUE(wait_for_modes(session, [&](const termios&) { return process_state(program) == 'T'; }));
+        ASSERT_TRUE(wait_for_text(session, "\x1b[?1049l"));
+        const terminal_screen screen = screen_through(session, options, changes, rule);
+        ASSERT_FALSE(on_alternate_screen(screen));
+        const std::vector<std::string> rows = screen_rows(screen);
+        EXPECT_TRUE(std::all_of(rows.begin() + screen.row, rows.end(), [](const std::string& row) { return row.empty(); }))
+            << "the cursor on row " << screen.row << " of the text";
+        const std::vector<std::string> lines = normal_screen_lines(screen);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), pause_prompt), 1);
+        kill(program, SIGCONT);
+        ASSERT_TRUE(wait_for_text(session, "(*)目的のサーバーが稼働状態か調べる")) << "shown again";
+        ASSERT_NO_FATAL_FAILURE(quit_from(session, "PING"));
     }
 }
 

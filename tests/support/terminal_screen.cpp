@@ -310,8 +310,10 @@ void rewrap(terminal_screen& screen, int columns) {
         }
     }
     // As tmux: the cursor keeps its row where the lines above it grew; the
-    // rows they no longer leave room for go off the top.
-    const int dropped = std::max(0, std::max(cursor_row - screen.row, cursor_row + 1 - screen.rows));
+    // rows they no longer leave room for go off the top. As kitty: the rows
+    // stay from the top while the cursor's fits.
+    const int kept_row = screen.on_resize == resize_rule::rewrap_keeping_saved_cursor ? cursor_row : screen.row;
+    const int dropped = std::max(0, std::max(cursor_row - kept_row, cursor_row + 1 - screen.rows));
     terminal_screen resized = blank_screen(screen.rows, columns, screen.encoding, screen.on_resize);
     for (int row = 0; row < screen.rows && row + dropped < laid.rows; ++row) {
         for (int column = 0; column < columns; ++column)
@@ -329,8 +331,15 @@ void rewrap(terminal_screen& screen, int columns) {
 void resize_screen(terminal_screen& screen, int columns) {
     std::vector<std::string> history = std::move(screen.history);
     std::vector<terminal_screen> hidden_normal_screen = std::move(screen.hidden_normal_screen);
-    for (terminal_screen& normal : hidden_normal_screen) resize_screen(normal, columns);
-    if (screen.on_resize == resize_rule::rewrap) {
+    for (terminal_screen& normal : hidden_normal_screen) {
+        const int saved_row = normal.row;
+        const int saved_column = normal.column;
+        resize_screen(normal, columns);
+        if (normal.on_resize != resize_rule::rewrap_keeping_saved_cursor) continue;
+        normal.row = saved_row;
+        normal.column = std::min(saved_column, columns - 1);
+    }
+    if (screen.on_resize != resize_rule::keep_rows) {
         rewrap(screen, columns);
     } else {
         keep_rows(screen, columns);

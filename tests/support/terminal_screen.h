@@ -24,7 +24,10 @@
 // On a resize the model is xterm, which keeps every row as it stands, or a
 // terminal that rewraps (tmux, screen, VTE, kitty, alacritty, Windows
 // Terminal): the rows a line wrapped into are joined and wrapped again on
-// the new width, and the cursor moves with its character.
+// the new width, and the cursor moves with its character. Or a terminal that
+// rewraps from the top but keeps the cursor saved for the hidden normal
+// screen on its row and column (kitty 0.26): shown again, the cursor may
+// stand on the text.
 #pragma once
 
 #include <string>
@@ -34,7 +37,7 @@
 // The encodings the model reads characters in, each with its own rules.
 enum class screen_encoding { utf8, euc_jp, shift_jis };
 
-enum class resize_rule { keep_rows, rewrap };
+enum class resize_rule { keep_rows, rewrap, rewrap_keeping_saved_cursor };
 
 struct terminal_screen {
     int rows = 25;

@@ -93,6 +93,27 @@ TEST(TerminalScreen, ResizesBothScreens) {
     EXPECT_EQ(screen_rows(screen), (std::vector<std::string>{"0123", ""}));
 }
 
+// A normal screen rewrapped while hidden: its saved cursor follows its
+// character (and keeps its row, as tmux), or (kitty) the rows stay from the
+// top and the cursor keeps its row and column, on the text that now takes
+// more rows.
+TEST(TerminalScreen, RewrapsAHiddenNormalScreenWithItsSavedCursor) {
+    const struct {
+        resize_rule rule;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {resize_rule::rewrap, {"89", "E", "", ""}},
+        {resize_rule::rewrap_keeping_saved_cursor, {"0123", "E567", "89", ""}},
+    };
+    for (const auto& test : cases) {
+        terminal_screen screen = blank_screen(4, 10, screen_encoding::utf8, test.rule);
+        feed_screen(screen, "0123456789\r\n\x1b[?1049hx");
+        resize_screen(screen, 4);
+        feed_screen(screen, "\x1b[?1049lE");
+        EXPECT_EQ(screen_rows(screen), test.rows);
+    }
+}
+
 TEST(TerminalScreen, ResizesAsXtermDoes) {
     terminal_screen screen = blank_screen(3, 10);
     feed_screen(screen, "0123456789\r\nabcdefghij");

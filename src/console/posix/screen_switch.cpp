@@ -18,8 +18,6 @@
 namespace {
 
 constexpr std::string_view enter_alternate_screen = "\x1b[?1049h";
-// The cursor comes back to where it was on the normal screen.
-constexpr std::string_view leave_alternate_screen = "\x1b[?1049l";
 
 bool two_screens = false;
 bool on_alternate_screen = false;
@@ -45,7 +43,7 @@ void write_switch(std::string_view sequence, bool to_alternate) {
 void show_on_normal_screen(std::string_view bytes) {
     std::string last_screen;
     screen_since_clear(last_screen);
-    write_switch(leave_alternate_screen, false);
+    write_switch(normal_screen_switch(), false);
     std::string whole(bytes);
     whole += needs_crlf_line_breaks(STDOUT_FILENO) ? crlf_line_breaks(last_screen) : last_screen;
     if (!whole.empty()) write_all(STDOUT_FILENO, whole);

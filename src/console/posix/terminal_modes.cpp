@@ -31,6 +31,8 @@ struct terminal_undo {
     // the foreground the alternate screen again.
     volatile std::sig_atomic_t alternate_screen = 0;
     volatile std::sig_atomic_t alternate_screen_shown = 0;
+    // The window's size changed since the alternate screen was last shown.
+    volatile std::sig_atomic_t resized_on_alternate_screen = 0;
     // The flags of descriptors 0-2 made blocking for a command, -1 for those left alone.
     volatile std::sig_atomic_t found_descriptor_flags[STDERR_FILENO + 1] = {-1, -1, -1};
 };
@@ -93,18 +95,27 @@ void turn_bracketed_paste_off() {
     retry_on_interrupt([&] { return ::write(undo.fd, off.data(), off.size()); });
 }
 
-// The normal screen, with the cursor where it was left: the shell's prompt
-// goes on below what was there.
+constexpr std::string_view leave_alternate_screen = "\x1b[?1049l";
+// The last row, then a line feed: below everything, whatever the terminal did with the cursor.
+constexpr std::string_view leave_alternate_screen_below_all = "\x1b[?1049l\x1b[999;1H\n";
+
+std::string_view leave_sequence() {
+    return undo.resized_on_alternate_screen ? leave_alternate_screen_below_all : leave_alternate_screen;
+}
+
+// The normal screen, the cursor below what was there: the shell's prompt
+// goes on there.
 void show_normal_screen() {
     if (!undo.alternate_screen_shown) return;
     undo.alternate_screen_shown = 0;
-    constexpr char leave[] = "\x1b[?1049l";
-    retry_on_interrupt([&] { return ::write(STDOUT_FILENO, leave, sizeof leave - 1); });
+    const std::string_view leave = leave_sequence();
+    retry_on_interrupt([&] { return ::write(STDOUT_FILENO, leave.data(), leave.size()); });
 }
 
 void show_alternate_screen_again() {
     if (!undo.alternate_screen || undo.alternate_screen_shown) return;
     undo.alternate_screen_shown = 1;
+    undo.resized_on_alternate_screen = 0;
     constexpr char enter[] = "\x1b[?1049h";
     retry_on_interrupt([&] { return ::write(STDOUT_FILENO, enter, sizeof enter - 1); });
 }
@@ -227,6 +238,13 @@ void note_bracketed_paste(bool on) { undo.bracketed_paste = on ? 1 : 0; }
 void note_alternate_screen(bool on) {
     undo.alternate_screen = on ? 1 : 0;
     undo.alternate_screen_shown = undo.alternate_screen;
+    if (on) undo.resized_on_alternate_screen = 0;
+}
+
+std::string_view normal_screen_switch() { return leave_sequence(); }
+
+void note_window_change_for_screens() {
+    if (undo.alternate_screen_shown) undo.resized_on_alternate_screen = 1;
 }
 
 bool program_in_the_foreground() { return !undo.modes_changed || undo.fd < 0 || in_the_foreground(); }

@@ -10,6 +10,7 @@
 #include <signal.h>
 
 #include <string>
+#include <string_view>
 
 // The modes the program switches between. Both read each key as it is typed,
 // without echo; output processing is the program's own in both: no flag that
@@ -56,6 +57,16 @@ void restore_descriptor_flags();
 // stop and every way out show the normal screen, and a continue in the
 // foreground the alternate screen again.
 void note_alternate_screen(bool on);
+
+// The bytes that show the normal screen again. After a change of the
+// window's size on the alternate screen they put the cursor on a new line
+// below all the normal screen shows: a terminal that rewraps the normal
+// screen may not move the cursor saved for it with its text (kitty keeps its
+// row), and what is written next would go over that text.
+std::string_view normal_screen_switch();
+
+// Async-signal-safe: the window's size changed (SIGWINCH).
+void note_window_change_for_screens();
 
 // Bracketed paste, which the prompt turns on while it edits its line (the
 // sequences below, written with its echo): noted here, so that every way

@@ -13,7 +13,10 @@ volatile std::sig_atomic_t window_changed = 0;
 struct sigaction found_action {};
 bool noting = false;
 
-extern "C" void note_window_change(int /*signal*/) { window_changed = 1; }
+extern "C" void note_window_change(int /*signal*/) {
+    window_changed = 1;
+    note_window_change_for_screens();
+}
 
 }  // namespace
 
