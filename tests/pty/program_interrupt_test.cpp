@@ -317,12 +317,13 @@ TEST(ProgramEnd, AClosedStandardOutputEndsItBySigpipeWithTheTerminalAsFound) {
     EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
 }
 
-TEST(ProgramEnd, TheKeyboardsEndLeavesWithStatusOneAndTheTerminalAsFound) {
-    // A read of no bytes, with the terminal still there to be looked at. With
-    // VMIN 0 set under the waiting program, a read that finds no byte gives
-    // none at once, as at the end of input. The waiting read, begun before,
-    // takes the Esc of "ESC [", the "[" comes with it; the read for the rest
-    // of the sequence then finds nothing.
+TEST(ProgramEnd, AWaitForAKeyOutlastsVminZeroSetUnderTheProgram) {
+    // With VMIN 0 set under the waiting program, a read that finds no byte
+    // gives none at once, as at the end of input. The wait for a key waits
+    // for the terminal to have a byte before it reads, so the program is not
+    // ended by it: the keys after an unfinished "ESC [" still act, and the
+    // terminal is left as found. (A true end, a hang-up, is the ProgramEnd
+    // case of program_session_test.)
     pty_options options = program_with(test_environment());
     options.separate_stderr = true;
     pty_session session;
@@ -333,10 +334,15 @@ TEST(ProgramEnd, TheKeyboardsEndLeavesWithStatusOneAndTheTerminalAsFound) {
     no_wait.c_cc[VMIN] = 0;
     ASSERT_EQ(tcsetattr(session.master, TCSANOW, &no_wait), 0);
     send_bytes(session, "\x1b[");
+    ASSERT_TRUE(wait_for_text(session, "(*)PING")) << "the menu drawn again after Alt+[";
+    ASSERT_TRUE(wait_until(session, [&] { return program_settled(session); }));
+    EXPECT_FALSE(session.exited) << session.error_output;
+    send_bytes(session, "\x1b[B");
+    ASSERT_TRUE(wait_for_text(session, "(*)TRACERT")) << session.error_output;
+    send_bytes(session, "q");
     ASSERT_TRUE(wait_for_exit(session));
     ASSERT_TRUE(WIFEXITED(session.wait_status)) << "wait status " << session.wait_status;
-    EXPECT_EQ(WEXITSTATUS(session.wait_status), 1);
-    EXPECT_NE(session.error_output.find("/dev/tty"), std::string::npos) << session.error_output;
+    EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
     EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
 }
 

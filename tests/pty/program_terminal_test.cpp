@@ -423,12 +423,14 @@ long system_call_of(pid_t pid) {
 }
 
 // True while pid sleeps in poll: the program waits for its output to drain.
+// Where the system has poll of its own, the wait for a key (ppoll) is not it.
 bool waiting_in_poll(pid_t pid) {
     const long number = system_call_of(pid);
 #ifdef SYS_poll
-    if (number == SYS_poll) return true;
-#endif
+    return number == SYS_poll;
+#else
     return number == SYS_ppoll;
+#endif
 }
 
 TEST(NonBlockingOutput, LosesNoByte) {

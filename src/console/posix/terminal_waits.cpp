@@ -37,11 +37,45 @@ bool before_waiting(int fd) {
 
 }  // namespace
 
+namespace {
+
+// The signals after which the screen is shown again (a continue, a change of
+// the window's size).
+sigset_t screen_signals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGCONT);
+    sigaddset(&signals, SIGWINCH);
+    return signals;
+}
+
+// Until the terminal has bytes to read. The screen's signals are blocked
+// from the look at what is due before waiting to the wait, which lets them
+// through in the same call: one that comes between the two ends the wait, so
+// the screen is shown again at once, not after the next key. False when a
+// signal ended it: the caller looks again.
+bool terminal_has_input(int fd) {
+    sigset_t found_mask;
+    block_signals(screen_signals(), found_mask);
+    before_waiting(fd);
+    const int ready = ppoll_for_input(fd, found_mask);
+    const int error = errno;
+    ::sigprocmask(SIG_SETMASK, &found_mask, nullptr);
+    errno = error;
+    return ready >= 0 || errno != EINTR;
+}
+
+}  // namespace
+
 ssize_t read_waiting(int fd, void* buffer, std::size_t count, std::size_t buffer_size) {
     for (;;) {
         // Again after each interruption: a SIGCONT ends the wait so that the
         // screen is shown again.
-        before_waiting(fd);
+        if (fd == terminal_fd()) {
+            if (!terminal_has_input(fd)) continue;
+        } else {
+            before_waiting(fd);
+        }
         const ssize_t got = read_or_wait_until_ready(fd, buffer, count, buffer_size);
         if (got >= 0 || (errno != EINTR && !would_block(errno))) return got;
     }
@@ -69,12 +103,10 @@ int wait_for_input_letting_through(int fd, const sigset_t& mask) {
 }
 
 void start_watching_window(window_watch& watch) {
-    sigset_t window_signal;
-    sigemptyset(&window_signal);
-    sigaddset(&window_signal, SIGWINCH);
-    block_signals(window_signal, watch.found_mask);
+    block_signals(screen_signals(), watch.found_mask);
     watch.waiting_mask = watch.found_mask;
     sigdelset(&watch.waiting_mask, SIGWINCH);
+    sigdelset(&watch.waiting_mask, SIGCONT);
 }
 
 void stop_watching_window(const window_watch& watch) { ::sigprocmask(SIG_SETMASK, &watch.found_mask, nullptr); }

@@ -13,7 +13,9 @@
 #include <cstddef>
 
 // Reads at most count bytes from fd, waiting for them even when fd does not
-// wait itself. What read returns: 0 at the end, -1 on an error.
+// wait itself. On the terminal, a continue or a change of the window's size
+// that comes at any moment before the bytes has the screen shown again
+// first. What read returns: 0 at the end, -1 on an error.
 ssize_t read_waiting(int fd, void* buffer, std::size_t count, std::size_t buffer_size);
 
 // One read of at most count bytes, made again only when interrupted; on a
@@ -29,13 +31,13 @@ int wait_for_input(int fd, int timeout_ms);
 // has, -1 on an error or a signal (EINTR).
 int wait_for_input_letting_through(int fd, const sigset_t& mask);
 
-// While the prompt edits its line, SIGWINCH is blocked but while it waits
-// for a key, so that a change of the window's size ends that wait and
-// nothing else: the key being read and its echo come whole first. A change
-// that came meanwhile is seen by the next wait for a key.
+// While the prompt edits its line, SIGWINCH and SIGCONT are blocked but
+// while it waits for a key, so that a change of the window's size or a
+// continue ends that wait and nothing else: the key being read and its echo
+// come whole first. One that came meanwhile ends the next wait for a key.
 struct window_watch {
     sigset_t found_mask{};
-    sigset_t waiting_mask{};  // the found mask, SIGWINCH let through
+    sigset_t waiting_mask{};  // the found mask, SIGWINCH and SIGCONT let through
 };
 void start_watching_window(window_watch& watch);
 void stop_watching_window(const window_watch& watch);
