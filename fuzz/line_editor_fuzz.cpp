@@ -15,7 +15,9 @@
 // after every key and resize: the screen holds exactly the label
 // and the line as the model shows them written plainly, the cursor stands
 // where the editor's cursor is in the line, and where the editor says it
-// stands; the echo holds no backspace, so it never counts on one crossing a
+// stands (after a resize to the same width that ended the pending wrap
+// behind a full row, on that row's last column, until the echo next moves
+// it); the echo holds no backspace, so it never counts on one crossing a
 // row; the line keeps at most longest_kept_line bytes; Enter leaves the
 // screen as it was and the cursor on the row below the line.
 #include <cstddef>
@@ -84,11 +86,14 @@ void carry_out(terminal_screen& screen, const std::string& echo) {
     feed_screen(screen, crlf_line_breaks(echo));
 }
 
-void require_shown(const terminal_screen& screen, const std::string& label, const line_editor& editor) {
+void require_shown(const terminal_screen& screen, const std::string& label, const line_editor& editor,
+                   bool pending_wrap_ended = false) {
     const plain_prompt plain = written_plainly(screen, 0, label, editor);
     require(screen_rows(screen) == screen_rows(plain.screen));
-    require(screen.row == plain.cursor_row && screen.column == plain.cursor_column);
-    require(editor.terminal_cursor.row == screen.row && editor.terminal_cursor.column == screen.column);
+    require(screen.row == plain.cursor_row &&
+            screen.column == column_shown(plain.cursor_column, screen.columns, pending_wrap_ended));
+    require(editor.terminal_cursor.row == screen.row &&
+            column_shown(editor.terminal_cursor.column, screen.columns, pending_wrap_ended) == screen.column);
 }
 
 // The next prompt on a screen of its own.
@@ -112,6 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     terminal_screen screen;
     line_editor editor;
     start_prompt(table, columns, label, screen, editor);
+    // A resize to the same width ended the pending wrap, and no echo has moved the cursor since.
+    bool pending_wrap_ended = false;
     for (std::size_t i = 1; i < size; ++i) {
         const std::size_t choice = data[i];
         std::vector<int> codes;
@@ -128,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const bool rewraps = choice >= 243;
             columns = widths[choice % std::size(widths)];
             screen.on_resize = rewraps ? resize_rule::rewrap : resize_rule::keep_rows;
+            const int column_before = screen.column;
             resize_screen(screen, columns);
             make_room(screen, label.size(), editor);
             if (rewraps) {
@@ -137,7 +145,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 change_width(editor, columns, echo);
             }
             carry_out(screen, echo);
-            require_shown(screen, label, editor);
+            if (rewraps || !echo.empty()) {
+                pending_wrap_ended = false;
+            } else if (column_before == columns && screen.column == columns - 1) {
+                pending_wrap_ended = true;
+            }
+            require_shown(screen, label, editor, pending_wrap_ended);
             continue;
         } else {
             codes = {13};  // Enter
@@ -154,11 +167,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(screen_rows(screen) == screen_rows(plain.screen));
             require(screen.row == plain.last_row + 1 && screen.column == 0);
             start_prompt(table, columns, label, screen, editor);
+            pending_wrap_ended = false;
             continue;
         }
         require(outcome == line_outcome::editing);
         carry_out(screen, echo);
-        require_shown(screen, label, editor);
+        if (!echo.empty()) pending_wrap_ended = false;
+        require_shown(screen, label, editor, pending_wrap_ended);
     }
     return 0;
 }

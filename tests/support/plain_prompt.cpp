@@ -16,6 +16,17 @@ std::string plainly(character_encoding encoding, const std::string& character) {
     return no_base ? " " + character : character;
 }
 
+// The columns of a cluster as shown: its characters' together.
+int shown_width(character_encoding encoding, const std::string& shown) {
+    int width = 0;
+    for (std::size_t at = 0; at < shown.size();) {
+        const auto length = static_cast<std::size_t>(character_length(encoding, static_cast<unsigned char>(shown[at])));
+        width += display_width(encoding, shown.substr(at, length));
+        at += length;
+    }
+    return width;
+}
+
 }  // namespace
 
 plain_prompt written_plainly(const terminal_screen& like, int first_row, std::string_view label,
@@ -25,14 +36,16 @@ plain_prompt written_plainly(const terminal_screen& like, int first_row, std::st
     plain.screen.row = first_row;
     feed_screen(plain.screen, label);
     for (std::size_t index = 0; index < editor.characters.size(); ++index) {
-        const std::string& character = editor.characters[index];
-        const int row_before = plain.screen.row;
-        const int column_before = plain.screen.column;
-        feed_screen(plain.screen, plainly(editor.encoding, character));
+        const std::string shown = plainly(editor.encoding, editor.characters[index]);
+        // A cluster goes to the next row whole where it does not fit in this one.
+        const int width = shown_width(editor.encoding, shown);
+        if (plain.screen.column > 0 && plain.screen.column + width > plain.screen.columns)
+            feed_screen(plain.screen, "\r\n");
         if (index == editor.cursor) {
             plain.cursor_row = plain.screen.row;
-            plain.cursor_column = plain.screen.row == row_before ? column_before : 0;
+            plain.cursor_column = plain.screen.column;
         }
+        feed_screen(plain.screen, shown);
     }
     if (editor.cursor == editor.characters.size()) {
         plain.cursor_row = plain.screen.row;
@@ -40,4 +53,8 @@ plain_prompt written_plainly(const terminal_screen& like, int first_row, std::st
     }
     plain.last_row = plain.screen.row;
     return plain;
+}
+
+int column_shown(int column, int columns, bool pending_wrap_ended) {
+    return pending_wrap_ended && column == columns ? columns - 1 : column;
 }

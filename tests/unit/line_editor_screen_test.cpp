@@ -38,6 +38,7 @@ struct prompt_on_screen {
     int label_row = 0;
     line_editor editor;
     line_history history;
+    bool pending_wrap_ended = false;  // by a resize, and no echo has moved the cursor since
 };
 
 prompt_on_screen start_prompt(int columns) {
@@ -56,15 +57,22 @@ line_outcome press(prompt_on_screen& prompt, int code) {
     std::string echo;
     const line_outcome outcome = edit_line(prompt.editor, prompt.history, code, echo);
     feed_screen(prompt.screen, crlf_line_breaks(echo));
+    if (!echo.empty()) prompt.pending_wrap_ended = false;
     return outcome;
 }
 
 void resize(prompt_on_screen& prompt, int columns) {
+    const int column_before = prompt.screen.column;
     resize_screen(prompt.screen, columns);
     resize_screen(prompt.prompt_only, columns);
     std::string echo;
     change_width(prompt.editor, columns, echo);
     feed_screen(prompt.screen, crlf_line_breaks(echo));
+    if (!echo.empty()) {
+        prompt.pending_wrap_ended = false;
+    } else if (column_before == columns && prompt.screen.column == columns - 1) {
+        prompt.pending_wrap_ended = true;
+    }
 }
 
 struct expected_screen {
@@ -86,11 +94,14 @@ expected_screen written_plainly(const prompt_on_screen& prompt) {
 void expect_shown(const prompt_on_screen& prompt, const std::string& context) {
     const expected_screen expected = written_plainly(prompt);
     ASSERT_EQ(screen_rows(prompt.screen), expected.rows) << context;
+    const int columns = prompt.screen.columns;
     ASSERT_EQ(prompt.screen.row, expected.row) << context;
-    ASSERT_EQ(prompt.screen.column, expected.column) << context;
+    ASSERT_EQ(prompt.screen.column, column_shown(expected.column, columns, prompt.pending_wrap_ended)) << context;
     // The editor's own idea of the cursor follows the terminal's.
     ASSERT_EQ(prompt.editor.terminal_cursor.row + prompt.label_row, prompt.screen.row) << context;
-    ASSERT_EQ(prompt.editor.terminal_cursor.column, prompt.screen.column) << context;
+    ASSERT_EQ(column_shown(prompt.editor.terminal_cursor.column, columns, prompt.pending_wrap_ended),
+              prompt.screen.column)
+        << context;
 }
 
 // Types the keys, checking the screen after each; Enter leaves the cursor at
@@ -129,13 +140,16 @@ TEST_P(PromptScreen, ShowsExactlyTheLineAfterEveryKey) {
 
 const std::string a110(110, 'a');
 
-// e, a combining acute accent, か, the combining voiced mark, and a rocket, count times.
-std::string repeated_clusters(int count) {
+std::string repeated_text(const std::string& part, int count) {
     std::string text;
-    for (int i = 0; i < count; ++i) text += "e\u0301か\u3099\U0001F680";
+    for (int i = 0; i < count; ++i) text += part;
     return text;
 }
+
+// e, a combining acute accent, か, the combining voiced mark, and a rocket, count times.
+std::string repeated_clusters(int count) { return repeated_text("e\u0301か\u3099\U0001F680", count); }
 const std::string wide_and_narrow = "日本a語テスト1ネットワーク2ア";  // full-width characters at every parity
+const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";  // one cluster of 6 columns
 
 const screen_case screen_cases[] = {
     {"home_then_insert", {}, {typed_keys::bytes(a110), home, "Z\r"}, "Z" + a110},
@@ -169,6 +183,11 @@ const screen_case screen_cases[] = {
       typed_keys::repeated(delete_key, 3), end, "\u0301", typed_keys::repeated(left, 5), "\b\r"},
      "x" + repeated_clusters(5) + "e\u0301\u0302\U0001F680" + repeated_clusters(21) + "か\u3099\U0001F680" +
          "e\u0301か\u3099\U0001F680\u0301"},
+    // A cluster wider than a full-width character that does not fit in the
+    // rest of a row goes to the next one whole, its characters kept together.
+    {"clusters_of_six_columns_at_the_row_ends", {},
+     {typed_keys::repeated(typed_keys::bytes("a" + family), 15), home, "x", right, right, "\b", end, "\b", "\r"},
+     "xa" + repeated_text("a" + family, 13) + "a"},
     {"tab_vertical_tab_and_form_feed_shown_as_blanks", {}, {typed_keys::bytes(std::string(75, 't')), "\ta\vb\fc", home, "\t\r"},
      "\t" + std::string(75, 't') + "\ta\vb\fc"},
 };
@@ -214,16 +233,50 @@ TEST(PromptScreen, TheSameWidthAgainWritesNothing) {
     EXPECT_EQ(echo, "");
 }
 
+// On a window narrower than a cluster, the cluster starts a row and goes on
+// to the next rows where its next character does not fit, as a terminal
+// puts its characters, and the editor knows where it ends.
+TEST(PromptScreen, AClusterWiderThanTheWindowGoesOnWhereItsCharactersDoNotFit) {
+    for (int columns : {5, 4, 3}) {
+        const std::string context = std::to_string(columns) + " columns";
+        prompt_on_screen prompt = start_prompt(columns);
+        type_and_check(prompt, {typed_keys::bytes("a" + family + "b"), left, left, "x", end, "\b", home, delete_key, "\r"},
+                       context);
+        EXPECT_EQ(line_text(prompt.editor), "x" + family) << context;
+    }
+}
+
 // A resize that keeps the width (only the height changed) may end the
-// pending wrap behind a full row, as xterm does: nothing is drawn again,
-// and the next characters still go to the next row, which the editor
-// breaks itself.
+// pending wrap behind a full row, as xterm does: nothing is drawn again, the
+// cursor stands on the row's last column, where the pending wrap showed it,
+// keys that do not move it write nothing, and the next characters still go
+// to the next row, which the editor breaks itself. Behind typed text, and
+// behind a label that fills the row alone.
 TEST(PromptScreen, AResizeToTheSameWidthThatEndsThePendingWrapChangesNothing) {
-    prompt_on_screen prompt = start_prompt(80);
-    type_and_check(prompt, typed_keys::bytes(std::string(71, 'a')), "up to the last column");
-    ASSERT_EQ(prompt.editor.terminal_cursor.column, 80);
-    resize(prompt, 80);
-    type_and_check(prompt, "bc", "after the resize");
+    const struct {
+        const char* name;
+        int columns;
+        std::string typed;
+        std::string line;  // delivered after the keys below
+    } cases[] = {
+        {"typed up to the last column", 80, std::string(71, 'a'), std::string(69, 'a') + "bcd"},
+        {"the label alone fills the row", 9, "", "cd"},
+    };
+    for (const auto& c : cases) {
+        prompt_on_screen prompt = start_prompt(c.columns);
+        type_and_check(prompt, typed_keys::bytes(c.typed), c.name);
+        ASSERT_EQ(prompt.editor.terminal_cursor.column, c.columns) << c.name;
+        const std::vector<std::string> before = screen_rows(prompt.screen);
+        resize(prompt, c.columns);
+        ASSERT_TRUE(prompt.pending_wrap_ended) << c.name;
+        EXPECT_EQ(screen_rows(prompt.screen), before) << c.name;
+        // Still the pending wrap, where a terminal that kept it has the cursor.
+        EXPECT_EQ(prompt.editor.terminal_cursor.column, c.columns) << c.name;
+        expect_shown(prompt, std::string(c.name) + ", resized");
+        type_and_check(prompt, {end, right, "bc", left, left, "\b", home, delete_key, end, "d\r"},
+                       std::string(c.name) + ", after the resize");
+        EXPECT_EQ(line_text(prompt.editor), c.line) << c.name;
+    }
 }
 
 // Where the screen is not held whole (below a command's output), a resize

@@ -87,6 +87,19 @@ const std::string& item(const line_editor& editor, std::size_t index) {
     return index < editor.label.size() ? editor.label[index] : editor.characters[index - editor.label.size()];
 }
 
+// What the screen shows of an item, character by character: a blank first
+// where it stands on one.
+std::vector<std::string_view> shown_characters(const line_editor& editor, std::size_t index) {
+    const std::string_view shown = shown_form(item(editor, index));
+    std::vector<std::string_view> characters;
+    if (stands_on_blank(editor.encoding, shown)) characters.emplace_back(" ");
+    for (std::size_t at = 0; at < shown.size();) {
+        characters.push_back(first_character(editor.encoding, shown.substr(at)));
+        at += characters.back().size();
+    }
+    return characters;
+}
+
 // A cluster's columns are its characters' together, as a terminal that
 // draws each code point in its cells shows it (and the C library counts
 // it): a flag two, a heart with the emoji selector one, an emoji with its
@@ -94,15 +107,10 @@ const std::string& item(const line_editor& editor, std::size_t index) {
 // it other columns: the echo's moves are absolute on each row, so that
 // changes at most the rest of that row.
 int item_width(const line_editor& editor, std::size_t index) {
-    const std::string_view shown = shown_form(item(editor, index));
-    if (stands_on_blank(editor.encoding, shown)) return 1;
     int width = 0;
-    for (std::size_t at = 0; at < shown.size();) {
-        const std::string_view character = first_character(editor.encoding, shown.substr(at));
+    for (std::string_view character : shown_characters(editor, index))
         width += display_width(editor.encoding, character);
-        at += character.size();
-    }
-    return std::min(width, editor.columns);
+    return width;
 }
 
 // Where a character width columns wide goes when what comes before it ends at
@@ -112,14 +120,23 @@ screen_spot start_of(screen_spot behind, int width, int columns) {
     return behind;
 }
 
-// Where the first count items end.
-screen_spot spot_behind(const line_editor& editor, std::size_t count) {
-    screen_spot at;
-    for (std::size_t index = 0; index < count; ++index) {
-        const int width = item_width(editor, index);
+// Where an item written from start ends. One wider than the window starts a
+// row and goes on to the next rows where its next character does not fit.
+screen_spot end_of(const line_editor& editor, std::size_t index, screen_spot start) {
+    screen_spot at = start;
+    for (std::string_view character : shown_characters(editor, index)) {
+        const int width = display_width(editor.encoding, character);
         at = start_of(at, width, editor.columns);
         at.column += width;
     }
+    return at;
+}
+
+// Where the first count items end.
+screen_spot spot_behind(const line_editor& editor, std::size_t count) {
+    screen_spot at;
+    for (std::size_t index = 0; index < count; ++index)
+        at = end_of(editor, index, start_of(at, item_width(editor, index), editor.columns));
     return at;
 }
 
@@ -154,20 +171,28 @@ void move_to(line_editor& editor, screen_spot to, std::string& echo) {
     editor.terminal_cursor = to;
 }
 
+// Goes on at the start of the next row; what the row showed beyond the
+// cursor is erased.
+void break_row(line_editor& editor, std::string& echo) {
+    if (editor.terminal_cursor.column < editor.columns && comes_before(editor.terminal_cursor, editor.shown_end))
+        echo += "\x1b[K";
+    echo += line_break;
+    editor.terminal_cursor = {editor.terminal_cursor.row + 1, 0};
+}
+
 // Writes the item where the cursor stands, breaking the row first where the
-// item does not fit; what the row showed beyond its new end is erased.
+// item does not fit, and within an item wider than the window where its next
+// character does not, so that no row is broken by the terminal.
 void write_item(line_editor& editor, std::size_t index, std::string& echo) {
-    const int width = item_width(editor, index);
-    const screen_spot start = start_of(editor.terminal_cursor, width, editor.columns);
-    if (start.row != editor.terminal_cursor.row) {
-        if (editor.terminal_cursor.column < editor.columns && comes_before(editor.terminal_cursor, editor.shown_end))
-            echo += "\x1b[K";
-        echo += line_break;
+    const screen_spot start = start_of(editor.terminal_cursor, item_width(editor, index), editor.columns);
+    if (start.row != editor.terminal_cursor.row) break_row(editor, echo);
+    for (std::string_view character : shown_characters(editor, index)) {
+        const int width = display_width(editor.encoding, character);
+        if (start_of(editor.terminal_cursor, width, editor.columns).row != editor.terminal_cursor.row)
+            break_row(editor, echo);
+        echo += character;
+        editor.terminal_cursor.column += width;
     }
-    const std::string_view shown = shown_form(item(editor, index));
-    if (stands_on_blank(editor.encoding, shown)) echo += ' ';
-    echo += shown;
-    editor.terminal_cursor = {start.row, start.column + width};
 }
 
 // Behind a full row (the pending wrap) no move gets the cursor: writing the last

@@ -24,7 +24,8 @@
 // The echo knows the window's width and the label the line stands behind, and
 // lays the label and the line out as a terminal does: a character goes to the
 // next row when it does not fit (a full-width one in the last column too,
-// which then stays blank). It breaks the rows itself (a line break, which
+// which then stays blank; a cluster wider than the window starts a row and
+// goes on where its next code point does not fit). It breaks the rows itself (a line break, which
 // reaches the screen as CR LF, as every LF the program writes) and moves by rows
 // (CR, cursor up, down) and within a row to a column counted from its start
 // (CSI n G, or forward from column 0), never by a backspace or by columns from
@@ -62,6 +63,9 @@ enum class line_outcome {
 // A place on the screen: the row counted from the one the label starts on.
 // A column equal to the width is the terminal's pending wrap: the cursor
 // stands on the row's last column, and the next character goes to the next row.
+// A terminal may end the pending wrap on a resize that keeps the width (xterm
+// does); the spot stays the pending wrap, as the editor leaves it only by a CR
+// or a line break, which reach the same place from either.
 struct screen_spot {
     int row = 0;
     int column = 0;
