@@ -122,7 +122,11 @@ void run_any_bytes(input_bytes input) {
         take_keys(decoder);
         require(decoder.parameters.size() <= 65);
     }
+    // A lone ESC ends as the Esc key, then the time for a split sequence's
+    // rest runs out: nothing waits for a pause any more.
     decode_key_pause(decoder, escape_timeout_ms);
+    take_keys(decoder);
+    decode_key_pause(decoder, split_rest_bound_ms);
     take_keys(decoder);
     require(!escape_pending(decoder));
     require(pause_that_matters_ms(decoder) == 0);
@@ -321,8 +325,8 @@ void run_table_sequences(input_bytes input) {
     while (!input.empty()) {
         const table_sequence sequence = choose_sequence(input);
         // Bytes of one sequence may come in separate reads, shorter apart than
-        // the window; or the link stalls after the ESC before "[", "O" or "]"
-        // and the rest comes at once.
+        // the window; or the link stalls after the ESC before "[", "O" or "]",
+        // within the bound for a split sequence's rest, and the rest comes at once.
         const std::uint8_t gaps = input.take();
         const std::size_t introducer = sequence.bytes.find_first_not_of('\x1b');
         const bool stalled = gaps >= 200 && introducer != std::string::npos &&
@@ -330,7 +334,9 @@ void run_table_sequences(input_bytes input) {
         std::vector<key> keys;
         for (std::size_t i = 0; i < sequence.bytes.size(); ++i) {
             decode_key_byte(decoder, static_cast<unsigned char>(sequence.bytes[i]));
-            if (stalled && i + 1 == introducer) decode_key_pause(decoder, escape_timeout_ms + gaps);
+            // A stall past the window but within the bound for a split sequence's rest.
+            if (stalled && i + 1 == introducer)
+                decode_key_pause(decoder, escape_timeout_ms + gaps % (split_rest_bound_ms - escape_timeout_ms));
             else if (gaps != 0 && !stalled) decode_key_pause(decoder, gaps % escape_timeout_ms);
             for (const key& k : take_keys(decoder, true)) keys.push_back(k);
         }
