@@ -93,11 +93,12 @@ void start_with_interpreter(pty_session& session, const stand_in_directory& tool
     ASSERT_TRUE(start_pty_session(session, options));
 }
 
-// From the main menu, IPCONFIG's first command.
-void run_ipconfig(pty_session& session) {
+// From the main menu, IPCONFIG's first command, run by the keys enter (and
+// whatever is typed behind them).
+void run_ipconfig(pty_session& session, const std::string& enter = "\r") {
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", down + down));
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
-    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "\r"));
+    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", enter));
 }
 
 // The IPCONFIG screen's first entry, run by a command that waits until it
@@ -278,9 +279,7 @@ TEST(ProgramUnderAPlainShell, ACommandReadsTheKeysTypedAheadOfIt) {
     add_tool(tools, "interpreter", "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\nread line\necho \"read [$line]\"\n");
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, program_under_a_plain_shell(tools.path + "/interpreter")));
-    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", down + down));
-    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
-    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "\rabc\n"));
+    ASSERT_NO_FATAL_FAILURE(run_ipconfig(session, "\rabc\n"));
     ASSERT_TRUE(wait_for_text(session, "read [abc]\r\n")) << session.output;
     ASSERT_NO_FATAL_FAILURE(press_after(session, "「ipconfig」を実行しました。\r\n", "x"));
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "qq"));
@@ -295,9 +294,7 @@ TEST(ProgramUnderAPlainShell, TheLfOfCrLfStaysPartOfEnterAfterASlowCommand) {
     add_tool(tools, "interpreter", "#!/bin/sh\n[ \"$2\" = cls ] && exit 0\nsleep 0.2\necho \"slow command ran\"\n");
     pty_session session;
     ASSERT_TRUE(start_pty_session(session, program_under_a_plain_shell(tools.path + "/interpreter")));
-    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING", down + down));
-    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)IPCONFIG", "\r"));
-    ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "\r\n"));
+    ASSERT_NO_FATAL_FAILURE(run_ipconfig(session, "\r\n"));
     // Had the LF ended the pause, this Enter would run the command again.
     ASSERT_NO_FATAL_FAILURE(press_after(session, "なにかキーを押してください", "\r"));
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)自IPの表示", "qq"));
