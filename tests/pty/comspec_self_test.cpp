@@ -7,7 +7,6 @@
 // by any command of the program, whatever became of its arguments, starts
 // nothing either.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "pty_steps.h"
 #include "stand_in_tools.h"
 #include "test_environment.h"
 
@@ -39,9 +39,7 @@ void expect_ipconfig_reported_and_quit(pty_session& session) {
     ASSERT_TRUE(wait_for_text(session, "「ipconfig」を実行しました。\r\n")) << session.output;
     ASSERT_TRUE(wait_for_text(session, "なにかキーを押してください")) << session.output;
     send_bytes(session, "xqq");
-    ASSERT_TRUE(wait_for_exit(session)) << session.output;
-    ASSERT_TRUE(WIFEXITED(session.wait_status)) << session.wait_status;
-    EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
+    ASSERT_NO_FATAL_FAILURE(expect_ended_with_status_zero(session));
     EXPECT_EQ(count_drawn(session, menu_title), 4u) << session.output;
 }
 
@@ -79,9 +77,7 @@ TEST(ComspecSelf, TheProgramAsItsOwnInterpreterIsNeverStarted) {
         send_bytes(session, "\x1b[B");
         ASSERT_TRUE(wait_for_text(session, "(*)TRACERT\r\n")) << session.output;
         send_bytes(session, "q");
-        ASSERT_TRUE(wait_for_exit(session)) << session.output;
-        ASSERT_TRUE(WIFEXITED(session.wait_status)) << session.wait_status;
-        EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
+        ASSERT_NO_FATAL_FAILURE(expect_ended_with_status_zero(session));
         // Two menus, drawn by this process alone: a copy would have drawn its own.
         EXPECT_EQ(count_drawn(session, menu_title), 2u) << session.output;
         EXPECT_EQ(count_of(session, copy_started) > 0, test.starts_the_other) << session.output;
@@ -165,9 +161,7 @@ TEST(ComspecSelf, AMarkOfAnotherTerminalOrOfAnEndedProgramCountsForNothing) {
         ASSERT_TRUE(start_pty_session(session, options));
         ASSERT_TRUE(wait_for_text(session, "(*)PING\r\n")) << session.output;
         send_bytes(session, "q");
-        ASSERT_TRUE(wait_for_exit(session)) << session.output;
-        ASSERT_TRUE(WIFEXITED(session.wait_status)) << session.wait_status;
-        EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
+        ASSERT_NO_FATAL_FAILURE(expect_ended_with_status_zero(session));
     }
 }
 

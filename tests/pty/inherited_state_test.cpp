@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "pty_steps.h"
 #include "recording_program.h"
 #include "stand_in_tools.h"
 #include "support/terminal_screen.h"
@@ -24,18 +25,6 @@ namespace {
 
 const std::string down = "\x1b[B";
 const std::string pause_prompt = "なにかキーを押してください";
-
-void press_after(pty_session& session, const std::string& screen_text, const std::string& keys) {
-    ASSERT_TRUE(wait_for_text(session, screen_text)) << "waiting for " << screen_text << " in\n" << session.output;
-    send_bytes(session, keys);
-}
-
-void expect_ended_with_status_zero_and_modes_as_found(pty_session& session) {
-    ASSERT_TRUE(wait_for_exit(session));
-    ASSERT_TRUE(WIFEXITED(session.wait_status)) << "wait status " << session.wait_status;
-    EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
-    EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
-}
 
 // Ended by the signal, the terminal as found: its modes, and its normal screen.
 void expect_ended_by(pty_session& session, int signal_number) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "pty_steps.h"
 #include "stand_in_tools.h"
 #include "test_environment.h"
 
@@ -111,11 +112,6 @@ pid_t program_of(pty_session& session) {
         if (std::chrono::steady_clock::now() >= end || session.exited) return -1;
         collect_output_for(session, std::chrono::milliseconds(5));
     }
-}
-
-void press_after(pty_session& session, const std::string& screen_text, const std::string& keys) {
-    ASSERT_TRUE(wait_for_text(session, screen_text)) << "waiting for " << screen_text << " in\n" << session.output;
-    send_bytes(session, keys);
 }
 
 // Out through the menus: status 0 (as the shell reports it, or as the

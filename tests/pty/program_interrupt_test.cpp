@@ -15,6 +15,7 @@
 #include <string>
 
 #include "pty_session.h"
+#include "pty_steps.h"
 #include "recording_program.h"
 #include "stand_in_tools.h"
 #include "test_environment.h"
@@ -22,12 +23,6 @@
 namespace {
 
 const std::string down = "\x1b[B";
-
-// Sends a key once the screen before it is there.
-void press_after(pty_session& session, const std::string& screen_text, const std::string& key) {
-    ASSERT_TRUE(wait_for_text(session, screen_text)) << "waiting for " << screen_text << " in\n" << session.output;
-    send_bytes(session, key);
-}
 
 // The program killed by the signal, the terminal as found, and no process
 // of its session left: the command it ran ended with it.

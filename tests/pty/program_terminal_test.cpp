@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "pty_steps.h"
 #include "stand_in_tools.h"
 #include "recording_program.h"
 #include "support/terminal_screen.h"
@@ -31,18 +31,6 @@ const std::string up = "\x1b[A";
 const std::string down = "\x1b[B";
 const std::string pause_prompt = "なにかキーを押してください";
 const std::string ping_menu_marked = "(*)目的のサーバーが稼働状態か調べる";
-
-void expect_ended_with_status_zero_and_modes_as_found(pty_session& session) {
-    ASSERT_TRUE(wait_for_exit(session));
-    ASSERT_TRUE(WIFEXITED(session.wait_status)) << "wait status " << session.wait_status;
-    EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
-    EXPECT_EQ(modes_difference(session.modes_at_start, current_modes(session)), "");
-}
-
-void press_after(pty_session& session, const std::string& screen_text, const std::string& keys) {
-    ASSERT_TRUE(wait_for_text(session, screen_text)) << "waiting for " << screen_text << " in\n" << session.output;
-    send_bytes(session, keys);
-}
 
 std::vector<std::string> commands_besides_cls(const std::string& record) {
     std::vector<std::string> commands;

@@ -5,7 +5,6 @@
 // are all there, and reports that are no key (a mouse click, a late colour
 // reply) change nothing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "pty_session.h"
+#include "pty_steps.h"
 #include "recording_program.h"
 #include "test_environment.h"
 
@@ -40,12 +40,6 @@ bool type_at_pace(pty_session& session, const std::string& characters, int ms_ap
 pty_options program_alone(const std::string& lang) {
     pty_options options = program_with(test_environment(lang));
     return options;
-}
-
-void expect_ended_with_status_zero(pty_session& session) {
-    ASSERT_TRUE(wait_for_exit(session)) << session.output;
-    ASSERT_TRUE(WIFEXITED(session.wait_status)) << "wait status " << session.wait_status;
-    EXPECT_EQ(WEXITSTATUS(session.wait_status), 0);
 }
 
 TEST(TypedKeys, ShiftJisCharactersWithQBytesOnlyRedrawTheMenuAndEndThePause) {
