@@ -13,7 +13,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,26 +60,6 @@ pty_options program_started(start_way way, std::vector<std::string> environment)
     return options;
 }
 
-// The field after the command's name in /proc/PID/stat: number 0 is the
-// state, 1 the parent, 2 the process group, 3 the session.
-long stat_field(pid_t pid, int field) {
-    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
-    if (file == nullptr) return -1;
-    char text[1024] = {};
-    const std::size_t got = std::fread(text, 1, sizeof text - 1, file);
-    std::fclose(file);
-    const std::string stat(text, got);
-    const std::size_t name_end = stat.rfind(')');
-    if (name_end == std::string::npos) return -1;
-    const char* at = stat.c_str() + name_end + 2;
-    for (int skipped = 0; skipped < field; ++skipped) {
-        at = std::strchr(at, ' ');
-        if (at == nullptr) return -1;
-        ++at;
-    }
-    return field == 0 ? *at : std::strtol(at, nullptr, 10);
-}
-
 // Every process of the terminal's session, the session leader included
 // while it runs, but those that have ended.
 std::vector<pid_t> processes_of_the_session(const pty_session& session) {
@@ -88,7 +67,7 @@ std::vector<pid_t> processes_of_the_session(const pty_session& session) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const pid_t pid = static_cast<pid_t>(std::strtol(entry.path().filename().c_str(), nullptr, 10));
-        if (pid > 0 && stat_field(pid, 3) == session.pid && stat_field(pid, 0) != 'Z') found.push_back(pid);
+        if (pid > 0 && process_stat_field(pid, 3) == session.pid && process_stat_field(pid, 0) != 'Z') found.push_back(pid);
     }
     return found;
 }
@@ -381,7 +360,7 @@ TEST(JobControl, TheShellKeepsTheTerminalItTookWhileTheParentsJobWasStopped) {
     ASSERT_GT(program, 0);
     ASSERT_NO_FATAL_FAILURE(press_after(session, "(*)PING\r\n", down + down + "\r\r"));
     ASSERT_TRUE(wait_for_text(session, "waiting\r\n")) << session.output;
-    const pid_t parents_job = static_cast<pid_t>(stat_field(static_cast<pid_t>(stat_field(program, 1)), 2));
+    const pid_t parents_job = static_cast<pid_t>(process_stat_field(static_cast<pid_t>(process_stat_field(program, 1)), 2));
     ASSERT_GT(parents_job, 0);
     kill(-parents_job, SIGTSTP);
     ASSERT_TRUE(wait_for_text(session, shell_prompt)) << "the shell took the terminal\n" << session.output;
@@ -390,7 +369,7 @@ TEST(JobControl, TheShellKeepsTheTerminalItTookWhileTheParentsJobWasStopped) {
     std::fclose(opened);
     ASSERT_TRUE(wait_for_text(session, "ended\r\n")) << session.output;
     ASSERT_TRUE(wait_for_modes(session, [&](const termios&) {
-        return process_state(program) == 'T' && stat_field(program, 2) == parents_job;
+        return process_state(program) == 'T' && process_stat_field(program, 2) == parents_job;
     })) << "stopped in its parent's job\n" << session.output;
     EXPECT_EQ(tcgetpgrp(session.master), session.pid) << "the shell's terminal still";
     send_bytes(session, "fg\r");

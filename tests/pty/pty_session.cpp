@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -407,17 +407,23 @@ pid_t program_pid(pty_session& session) {
     }
 }
 
-char process_state(pid_t pid) {
-    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
-    if (file == nullptr) return 0;
-    char state = 0;
-    // "pid (name) S ...": the name may hold blanks, but not ") ".
-    char line[512] = {};
-    if (std::fgets(line, sizeof line, file) != nullptr) {
-        if (const char* end_of_name = std::strstr(line, ") ")) state = end_of_name[2];
+long process_stat_field(pid_t pid, int field) {
+    const std::string stat = proc_text(pid, "stat");
+    const std::size_t name_end = stat.rfind(')');
+    // "pid (name) S ...": the name may hold blanks and brackets, and ends at the last ")".
+    if (name_end == std::string::npos || name_end + 2 >= stat.size()) return -1;
+    const char* at = stat.c_str() + name_end + 2;
+    for (int skipped = 0; skipped < field; ++skipped) {
+        at = std::strchr(at, ' ');
+        if (at == nullptr) return -1;
+        ++at;
     }
-    std::fclose(file);
-    return state;
+    return field == 0 ? *at : std::strtol(at, nullptr, 10);
+}
+
+char process_state(pid_t pid) {
+    const long state = process_stat_field(pid, 0);
+    return state > 0 ? static_cast<char>(state) : '\0';
 }
 
 bool process_ended(pid_t pid) {

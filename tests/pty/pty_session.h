@@ -109,6 +109,10 @@ std::string modes_difference(const termios& expected, const termios& actual);
 // foreground process group, once the program leads it. -1 at the deadline.
 pid_t program_pid(pty_session& session);
 
+// The field after the command's name in /proc/PID/stat: number 0 is the
+// state, 1 the parent, 2 the process group, 3 the session. -1 when unread.
+long process_stat_field(pid_t pid, int field);
+
 // The process state letter of /proc/PID/stat ('T' when stopped), or 0.
 char process_state(pid_t pid);
 
