@@ -204,6 +204,16 @@ std::string listed(const std::vector<std::string>& faults) {
     return text;
 }
 
+// The document at path read, and the faults found in it listed; what says
+// which part of it is held to them.
+template <typename Faults>
+void expect_no_faults(const std::string& path, Faults faults, const std::string& what = "") {
+    const std::string text = file_text(path);
+    ASSERT_FALSE(text.empty()) << "cannot read " << path;
+    const std::vector<std::string> found = faults(text);
+    EXPECT_TRUE(found.empty()) << path << what << " lacks:" << listed(found);
+}
+
 TEST(ProgramMenus, AreFoundByTheWalk) {
     // The walk itself: what the documents are held to must not come out empty.
     EXPECT_GE(menus().main.entries.size(), menus().command_menus.size() + 3);  // help, about, quit
@@ -216,47 +226,31 @@ TEST(ProgramMenus, AreFoundByTheWalk) {
 }
 
 TEST(Documents, TheReadmeHasARowForEveryCommandLineAndListsEveryCommand) {
-    const std::string readme = file_text(readme_path);
-    ASSERT_FALSE(readme.empty()) << "cannot read " << readme_path;
-    EXPECT_TRUE(readme_faults(readme).empty()) << readme_path << " lacks:" << listed(readme_faults(readme));
+    expect_no_faults(readme_path, readme_faults);
 }
 
 TEST(Documents, TheWindowsPackagesReadmeListsEveryCommand) {
-    const std::string readme = file_text(windows_readme_path);
-    ASSERT_FALSE(readme.empty()) << "cannot read " << windows_readme_path;
-    EXPECT_TRUE(command_list_faults(readme).empty()) << windows_readme_path << " lacks:" << listed(command_list_faults(readme));
+    expect_no_faults(windows_readme_path, command_list_faults);
 }
 
 TEST(Documents, EachManualPageNamesEveryEntryEveryCommandLineAndTheNumberOfCommands) {
     for (const auto& [path, japanese] : {std::pair{english_page_path, false}, std::pair{japanese_page_path, true}}) {
-        const std::string page = file_text(path);
-        ASSERT_FALSE(page.empty()) << "cannot read " << path;
-        EXPECT_TRUE(page_faults(page, japanese).empty()) << path << " lacks:" << listed(page_faults(page, japanese));
+        ASSERT_NO_FATAL_FAILURE(
+            expect_no_faults(path, [japanese = japanese](const std::string& page) { return page_faults(page, japanese); }));
     }
 }
 
 TEST(Documents, ThePackageDescriptionListsEveryCommand) {
-    const std::string packaging = file_text(packaging_path);
-    ASSERT_FALSE(packaging.empty()) << "cannot read " << packaging_path;
-    EXPECT_TRUE(package_description_faults(packaging).empty())
-        << packaging_path << " (CPACK_DEBIAN_PACKAGE_DESCRIPTION) lacks:" << listed(package_description_faults(packaging));
+    expect_no_faults(packaging_path, package_description_faults, " (CPACK_DEBIAN_PACKAGE_DESCRIPTION)");
 }
 
 TEST(Documents, TheGuidesCountTheScreensAndTheMainMenusEntries) {
-    const std::string architecture = file_text(architecture_path);
-    ASSERT_FALSE(architecture.empty()) << "cannot read " << architecture_path;
-    EXPECT_TRUE(architecture_faults(architecture).empty()) << architecture_path << " lacks:" << listed(architecture_faults(architecture));
-    const std::string developing = file_text(developing_path);
-    ASSERT_FALSE(developing.empty()) << "cannot read " << developing_path;
-    EXPECT_TRUE(developing_faults(developing).empty())
-        << developing_path << " (the benchmark's main menu) lacks:" << listed(developing_faults(developing));
+    ASSERT_NO_FATAL_FAILURE(expect_no_faults(architecture_path, architecture_faults));
+    expect_no_faults(developing_path, developing_faults, " (the benchmark's main menu)");
 }
 
 TEST(Documents, ThePseudoConsoleWalkOpensEveryCommandMenu) {
-    const std::string walk = file_text(pseudo_console_walk_path);
-    ASSERT_FALSE(walk.empty()) << "cannot read " << pseudo_console_walk_path;
-    EXPECT_TRUE(walk_faults(walk).empty())
-        << pseudo_console_walk_path << " (PseudoConsole.EveryMenuAndPageAndOutWithStatusZero) lacks:" << listed(walk_faults(walk));
+    expect_no_faults(pseudo_console_walk_path, walk_faults, " (PseudoConsole.EveryMenuAndPageAndOutWithStatusZero)");
 }
 
 // The help texts: each command menu shows a page headed 「NAME」, and the help
