@@ -210,6 +210,14 @@ TEST_P(PseudoConsole, EveryMenuAndPageAndOutWithStatusZero) {
     expect_end_with_status(session, 0);
 }
 
+// The program started, then PING's first entry from the main menu: its address prompt.
+void start_at_the_ping_prompt(console_session& session, console_size size) {
+    ASSERT_NO_FATAL_FAILURE(start_session(session, size, build_program_path(NETOMIRU_PROGRAM)));
+    ASSERT_TRUE(shows_screen(session, main_menu_screen(0)));
+    type_bytes(session.run, enter + enter);
+    ASSERT_TRUE(shows_screen(session, prompt_line + "\nアドレス:"));
+}
+
 // The recording interpreter as COMSPEC, for the program this test starts:
 // it notes each command line in the file and writes sixty lines for it.
 std::wstring environment_variable(const wchar_t* name) {
@@ -241,10 +249,7 @@ std::vector<std::string> commands_run(const std::wstring& record) {
 TEST_P(PseudoConsole, APromptARunThroughTheInterpreterAndThePause) {
     const std::wstring record = record_commands();
     console_session session;
-    ASSERT_NO_FATAL_FAILURE(start_session(session, GetParam(), build_program_path(NETOMIRU_PROGRAM)));
-    ASSERT_TRUE(shows_screen(session, main_menu_screen(0)));
-    type_bytes(session.run, enter + enter);
-    ASSERT_TRUE(shows_screen(session, prompt_line + "\nアドレス:"));
+    ASSERT_NO_FATAL_FAILURE(start_at_the_ping_prompt(session, GetParam()));
     // The console's line input echoes the line; the second word is dropped.
     type_bytes(session.run, "127.0.0.1 second\r");
     ASSERT_TRUE(shows_rows(session, {"output line 60", "「ping 127.0.0.1」を実行しました。", pause_prompt}));
@@ -260,10 +265,7 @@ TEST_P(PseudoConsole, APromptARunThroughTheInterpreterAndThePause) {
 TEST_P(PseudoConsole, TheRestOfALongPastedLineRunsNothingLater) {
     const std::wstring record = record_commands();
     console_session session;
-    ASSERT_NO_FATAL_FAILURE(start_session(session, GetParam(), build_program_path(NETOMIRU_PROGRAM)));
-    ASSERT_TRUE(shows_screen(session, main_menu_screen(0)));
-    type_bytes(session.run, enter + enter);
-    ASSERT_TRUE(shows_screen(session, prompt_line + "\nアドレス:"));
+    ASSERT_NO_FATAL_FAILURE(start_at_the_ping_prompt(session, GetParam()));
     type_bytes(session.run, std::string(4094, 'x') + " 127.0.0.1\r");
     ASSERT_TRUE(shows_rows(session, {"入力エラー", pause_prompt}));
     type_bytes(session.run, "x");
@@ -333,10 +335,7 @@ TEST_P(PseudoConsole, JapaneseAtAMenuAndAtThePrompt) {
 // cells, two each, as the terminal shows them.
 TEST_P(PseudoConsole, AWideLineAtThePromptWrapsByCells) {
     console_session session;
-    ASSERT_NO_FATAL_FAILURE(start_session(session, GetParam(), build_program_path(NETOMIRU_PROGRAM)));
-    ASSERT_TRUE(shows_screen(session, main_menu_screen(0)));
-    type_bytes(session.run, enter + enter);
-    ASSERT_TRUE(shows_screen(session, prompt_line + "\nアドレス:"));
+    ASSERT_NO_FATAL_FAILURE(start_at_the_ping_prompt(session, GetParam()));
     std::string wide_line;
     for (int i = 0; i < GetParam().columns / 2 + 5; ++i) wide_line += "あ";
     type_bytes(session.run, wide_line + "\r");
