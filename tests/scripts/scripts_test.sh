@@ -40,25 +40,24 @@ expect_status 2 "fuzz 30 no_such_target" "$source/scripts/fuzz" 30 no_such_targe
 # a screen fails, written as a relative path or as a name below src/.
 cp -R "$source/src" "$run/src"
 expect_status 0 "check-layers on the tree" "$source/scripts/check-layers" "$run/src"
+# expect_refused FILE INCLUDE NAMED: FILE (below src/) with "#include INCLUDE"
+# added fails check-layers, which names the file and NAMED; FILE is then as it was.
+expect_refused() {
+  file=$run/src/$1
+  cp "$file" "$run/kept.cpp"
+  printf '#include %s\n' "$2" >>"$file"
+  expect_status 1 "check-layers on $1 including $2" "$source/scripts/check-layers" "$run/src"
+  grep -q "$1:.*$3" "$run/out" || fail "check-layers: $1 including $2 is not named: $(cat "$run/out")"
+  cp "$run/kept.cpp" "$file"
+}
 for include in '"../console/posix/terminal_modes.h"' '"console/posix/terminal_modes.h"'; do
-  cp "$run/src/screens/address_screens.cpp" "$run/kept.cpp"
-  printf '#include %s\n' "$include" >>"$run/src/screens/address_screens.cpp"
-  expect_status 1 "check-layers on a screen that includes $include" "$source/scripts/check-layers" "$run/src"
-  grep -q "screens/address_screens.cpp:.*console/posix/terminal_modes.h" "$run/out" ||
-    fail "check-layers: the include $include is not named: $(cat "$run/out")"
-  cp "$run/kept.cpp" "$run/src/screens/address_screens.cpp"
+  expect_refused screens/address_screens.cpp "$include" console/posix/terminal_modes.h
 done
 # The POSIX console's rooms: each "FILE INCLUDED" below breaks one of their rules.
 for case in 'key_input.cpp system_calls.h' 'spawn.cpp posix_calls.h' 'screen_record.cpp terminal_waits.h' 'line_input.cpp screen_events.h' \
   'signals_and_jobs.cpp text_output.h'; do
   including=${case%% *} included=${case#* }
-  file=$run/src/console/posix/$including
-  cp "$file" "$run/kept.cpp"
-  printf '#include "console/posix/%s"\n' "$included" >>"$file"
-  expect_status 1 "check-layers on console/posix/$including including $included" "$source/scripts/check-layers" "$run/src"
-  grep -q "console/posix/$including:.*console/posix/$included" "$run/out" ||
-    fail "check-layers: console/posix/$including including $included is not named: $(cat "$run/out")"
-  cp "$run/kept.cpp" "$file"
+  expect_refused "console/posix/$including" "\"console/posix/$included\"" "console/posix/$included"
 done
 
 [ "$failures" -eq 0 ] && echo "scripts: all passed"
