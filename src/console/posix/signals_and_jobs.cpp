@@ -71,25 +71,27 @@ struct signal_undo {
 
 signal_undo undo;
 
-// Async-signal-safe. Keeps the action it replaces in previous, if given.
 // SIGTTOU waits while a handler runs: its change of the modes goes through
 // even when the program was put in the background.
-bool set_action(int signal_number, void (*handler)(int), int flags, struct sigaction* previous = nullptr) {
+struct sigaction action_with_flags(int flags) {
     struct sigaction action {};
-    action.sa_handler = handler;
     action.sa_flags = flags;
     sigemptyset(&action.sa_mask);
     sigaddset(&action.sa_mask, SIGTTOU);
+    return action;
+}
+
+// Async-signal-safe. Keeps the action it replaces in previous, if given.
+bool set_action(int signal_number, void (*handler)(int), int flags, struct sigaction* previous = nullptr) {
+    struct sigaction action = action_with_flags(flags);
+    action.sa_handler = handler;
     return ::sigaction(signal_number, &action, previous) == 0;
 }
 
 // The same for a handler that is told who sent the signal.
 bool set_action(int signal_number, void (*handler)(int, siginfo_t*, void*), int flags) {
-    struct sigaction action {};
+    struct sigaction action = action_with_flags(flags | SA_SIGINFO);
     action.sa_sigaction = handler;
-    action.sa_flags = flags | SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGTTOU);
     return ::sigaction(signal_number, &action, nullptr) == 0;
 }
 
