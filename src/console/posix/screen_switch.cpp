@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr std::string_view enter_alternate_screen = "\x1b[?1049h";
-
 bool two_screens = false;
 bool on_alternate_screen = false;
 
@@ -57,7 +55,7 @@ void choose_screens() {
 }
 
 void use_program_screen() {
-    if (two_screens && !on_alternate_screen) write_switch(enter_alternate_screen, true);
+    if (two_screens && !on_alternate_screen) write_switch(alternate_screen_switch, true);
 }
 
 void use_normal_screen_for_run() {

@@ -71,25 +71,27 @@ struct signal_undo {
 
 signal_undo undo;
 
-// Async-signal-safe. Keeps the action it replaces in previous, if given.
 // SIGTTOU waits while a handler runs: its change of the modes goes through
 // even when the program was put in the background.
-bool set_action(int signal_number, void (*handler)(int), int flags, struct sigaction* previous = nullptr) {
+struct sigaction action_with_flags(int flags) {
     struct sigaction action {};
-    action.sa_handler = handler;
     action.sa_flags = flags;
     sigemptyset(&action.sa_mask);
     sigaddset(&action.sa_mask, SIGTTOU);
+    return action;
+}
+
+// Async-signal-safe. Keeps the action it replaces in previous, if given.
+bool set_action(int signal_number, void (*handler)(int), int flags, struct sigaction* previous = nullptr) {
+    struct sigaction action = action_with_flags(flags);
+    action.sa_handler = handler;
     return ::sigaction(signal_number, &action, previous) == 0;
 }
 
 // The same for a handler that is told who sent the signal.
 bool set_action(int signal_number, void (*handler)(int, siginfo_t*, void*), int flags) {
-    struct sigaction action {};
+    struct sigaction action = action_with_flags(flags | SA_SIGINFO);
     action.sa_sigaction = handler;
-    action.sa_flags = flags | SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGTTOU);
     return ::sigaction(signal_number, &action, nullptr) == 0;
 }
 
@@ -109,6 +111,15 @@ void give_foreground_back() {
     if (undo.found_group > 0) ::tcsetpgrp(terminal_fd(), undo.found_group);
 }
 
+// Async-signal-safe. The terminal's foreground to group, also from a
+// program that is not in it.
+void give_foreground_to(pid_t group) {
+    sigset_t previous;
+    block_background_writes(previous);
+    ::tcsetpgrp(terminal_fd(), group);
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
 // Async-signal-safe. The terminal's foreground to the group waiting for
 // it, and the group going on, as a shell's "fg" does; only from the
 // foreground: a program in the background takes no terminal from anyone.
@@ -116,10 +127,7 @@ void hand_over_to_waiting_group() {
     const pid_t group = undo.group_waiting_for_terminal;
     if (group <= 0 || !in_the_foreground()) return;
     undo.group_waiting_for_terminal = 0;
-    sigset_t previous;
-    block_background_writes(previous);
-    ::tcsetpgrp(terminal_fd(), group);
-    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+    give_foreground_to(group);
     ::kill(-group, SIGCONT);
 }
 
@@ -369,10 +377,7 @@ void take_the_terminal_back(pid_t command) {
     // The shell that started the program, or the session's own shell (which
     // stopped the job of the program's parent), keeps what it took.
     if (::getpgid(::getppid()) == foreground || ::getpgid(::getsid(0)) == foreground) return;
-    sigset_t previous;
-    block_background_writes(previous);
-    ::tcsetpgrp(terminal_fd(), own);
-    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+    give_foreground_to(own);
 }
 
 // Back in the parent's group, with the terminal, once the command has ended:

@@ -116,8 +116,8 @@ void show_alternate_screen_again() {
     if (!undo.alternate_screen || undo.alternate_screen_shown) return;
     undo.alternate_screen_shown = 1;
     undo.resized_on_alternate_screen = 0;
-    constexpr char enter[] = "\x1b[?1049h";
-    retry_on_interrupt([&] { return ::write(STDOUT_FILENO, enter, sizeof enter - 1); });
+    const std::string_view enter = alternate_screen_switch;
+    retry_on_interrupt([&] { return ::write(STDOUT_FILENO, enter.data(), enter.size()); });
 }
 
 int open_terminal_device(int flags) {

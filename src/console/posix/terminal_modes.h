@@ -58,6 +58,10 @@ void restore_descriptor_flags();
 // foreground the alternate screen again.
 void note_alternate_screen(bool on);
 
+// The bytes that show the alternate screen, from the switch to it and after
+// a continue alike.
+inline constexpr std::string_view alternate_screen_switch = "\x1b[?1049h";
+
 // The bytes that show the normal screen again. After a change of the
 // window's size on the alternate screen they put the cursor on a new line
 // below all the normal screen shows: a terminal that rewraps the normal

@@ -35,10 +35,6 @@ bool before_waiting(int fd) {
     return stopped;
 }
 
-}  // namespace
-
-namespace {
-
 // The signals after which the screen is shown again (a continue, a change of
 // the window's size).
 sigset_t screen_signals() {
@@ -65,6 +61,12 @@ bool terminal_has_input(int fd) {
     return ready >= 0 || errno != EINTR;
 }
 
+// A wait that the program's stop in the background ended: interrupted.
+int interrupted() {
+    errno = EINTR;
+    return -1;
+}
+
 }  // namespace
 
 ssize_t read_waiting(int fd, void* buffer, std::size_t count, std::size_t buffer_size) {
@@ -84,12 +86,6 @@ ssize_t read_waiting(int fd, void* buffer, std::size_t count, std::size_t buffer
 ssize_t read_once(int fd, void* buffer, std::size_t count, std::size_t buffer_size) {
     before_waiting(fd);
     return read_retried(fd, buffer, count, buffer_size);
-}
-
-// A wait that the program's stop in the background ended: interrupted.
-int interrupted() {
-    errno = EINTR;
-    return -1;
 }
 
 int wait_for_input(int fd, int timeout_ms) {

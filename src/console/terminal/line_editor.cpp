@@ -87,17 +87,18 @@ const std::string& item(const line_editor& editor, std::size_t index) {
     return index < editor.label.size() ? editor.label[index] : editor.characters[index - editor.label.size()];
 }
 
-// What the screen shows of an item, character by character: a blank first
-// where it stands on one.
-std::vector<std::string_view> shown_characters(const line_editor& editor, std::size_t index) {
+// Gives each what the screen shows of an item, character by character: a
+// blank first where it stands on one. No list is made: the echo walks the
+// items before the cursor on every key.
+template <typename Each>
+void each_shown_character(const line_editor& editor, std::size_t index, Each each) {
     const std::string_view shown = shown_form(item(editor, index));
-    std::vector<std::string_view> characters;
-    if (stands_on_blank(editor.encoding, shown)) characters.emplace_back(" ");
+    if (stands_on_blank(editor.encoding, shown)) each(std::string_view(" "));
     for (std::size_t at = 0; at < shown.size();) {
-        characters.push_back(first_character(editor.encoding, shown.substr(at)));
-        at += characters.back().size();
+        const std::string_view character = first_character(editor.encoding, shown.substr(at));
+        each(character);
+        at += character.size();
     }
-    return characters;
 }
 
 // A cluster's columns are its characters' together, as a terminal that
@@ -108,8 +109,8 @@ std::vector<std::string_view> shown_characters(const line_editor& editor, std::s
 // changes at most the rest of that row.
 int item_width(const line_editor& editor, std::size_t index) {
     int width = 0;
-    for (std::string_view character : shown_characters(editor, index))
-        width += display_width(editor.encoding, character);
+    each_shown_character(editor, index,
+                         [&](std::string_view character) { width += display_width(editor.encoding, character); });
     return width;
 }
 
@@ -124,11 +125,11 @@ screen_spot start_of(screen_spot behind, int width, int columns) {
 // row and goes on to the next rows where its next character does not fit.
 screen_spot end_of(const line_editor& editor, std::size_t index, screen_spot start) {
     screen_spot at = start;
-    for (std::string_view character : shown_characters(editor, index)) {
+    each_shown_character(editor, index, [&](std::string_view character) {
         const int width = display_width(editor.encoding, character);
         at = start_of(at, width, editor.columns);
         at.column += width;
-    }
+    });
     return at;
 }
 
@@ -186,13 +187,13 @@ void break_row(line_editor& editor, std::string& echo) {
 void write_item(line_editor& editor, std::size_t index, std::string& echo) {
     const screen_spot start = start_of(editor.terminal_cursor, item_width(editor, index), editor.columns);
     if (start.row != editor.terminal_cursor.row) break_row(editor, echo);
-    for (std::string_view character : shown_characters(editor, index)) {
+    each_shown_character(editor, index, [&](std::string_view character) {
         const int width = display_width(editor.encoding, character);
         if (start_of(editor.terminal_cursor, width, editor.columns).row != editor.terminal_cursor.row)
             break_row(editor, echo);
         echo += character;
         editor.terminal_cursor.column += width;
-    }
+    });
 }
 
 // Behind a full row (the pending wrap) no move gets the cursor: writing the last
