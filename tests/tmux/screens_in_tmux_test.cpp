@@ -4,13 +4,16 @@
 // once; the menus drawn on the way leave nothing there. A stop, and an end
 // by a signal, give the shell its normal screen with the modes as found.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "pty_session.h"
 #include "stand_in_tools.h"
 #include "test_environment.h"
 #include "tmux_terminal.h"
@@ -187,6 +190,10 @@ TEST(ScreensInTmux, StopsAndEndsGiveTheShellItsNormalScreenAndModes) {
     ASSERT_TRUE(type_in_tmux(terminal, "\r12"));
     ASSERT_NO_FATAL_FAILURE(wait_for_row(terminal, "アドレス:12"));
     ASSERT_EQ(::kill(program, SIGHUP), 0);
+    // Typed only once the program has gone: before, its key mode would take the line.
+    const auto end = std::chrono::steady_clock::now() + default_deadline;
+    while (!process_ended(program) && std::chrono::steady_clock::now() < end) ::poll(nullptr, 0, 10);
+    ASSERT_TRUE(process_ended(program)) << "the program outlived SIGHUP";
     ASSERT_TRUE(type_in_tmux(terminal, check_modes));
     ASSERT_NO_FATAL_FAILURE(wait_for_row(terminal, "modes-as-found-3"));
     EXPECT_TRUE(on_normal_screen(terminal)) << "ended at the prompt";
